@@ -1,0 +1,39 @@
+// The stand-in for the sound server used by unit tests and benchmarks: a generated tone, paced in real time
+// or as fast as buffers are queued, with failures that a test can inject.
+// ZORVANE_WAVE_BACKEND=test in the environment turns it on with its defaults at the first device call.
+#pragma once
+
+#include "win/WaveIn.h"
+
+namespace win::wavetest {
+
+enum class Pace { RealTime, AsFastAsQueued };
+enum class FailAt { Nothing, Open, Prepare, Add, Start, MidRecording };
+
+struct Config {
+    double toneHz = 1000.0;
+    double amplitude = 0.5; // of full scale
+    Pace pace = Pace::AsFastAsQueued;
+    FailAt failAt = FailAt::Nothing;
+    MMRESULT failResult = MMSYSERR_ERROR;
+    // Prepare/Add fail on this buffer (0-based); MidRecording stops delivering after this many buffers.
+    UINT failAfter = 0;
+    // Devices reported by waveInGetNumDevs/waveInGetDevCaps.
+    UINT deviceCount = 2;
+};
+
+struct Stats {
+    UINT opens;
+    UINT closes;
+    UINT openDevices;
+    unsigned long long framesDelivered;
+    UINT buffersDelivered;
+};
+
+void Enable(const Config& config);
+void Disable();
+bool IsEnabled();
+Stats GetStats();
+void ResetStats();
+
+} // namespace win::wavetest

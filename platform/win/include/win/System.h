@@ -1,0 +1,22 @@
+// Clock, arithmetic and system information calls.
+#pragma once
+
+#include <atomic>
+
+#include "win/Types.h"
+
+namespace win {
+
+// Milliseconds of a monotonic clock, 32 bits, wrapping after 49.7 days.
+DWORD GetTickCount();
+void Sleep(DWORD milliseconds);
+// number * numerator / denominator with a 64-bit intermediate, rounded to nearest; -1 when denominator is 0.
+int MulDiv(int number, int numerator, int denominator);
+// The version word; never has the top bit (the old consumer family) set.
+DWORD GetVersion();
+DWORD GetCurrentThreadId();
+
+inline LONG InterlockedIncrement(std::atomic<LONG>* value) { return ++*value; }
+inline LONG InterlockedDecrement(std::atomic<LONG>* value) { return --*value; }
+
+} // namespace win
