@@ -1,9 +1,9 @@
 // Buffered RIFF file I/O with chunk descent, ascent and creation; offsets are 64-bit.
 #pragma once
 
-#include <cstdint>
-
 #include "win/Types.h"
+
+#include <cstdint>
 
 namespace win {
 
@@ -14,7 +14,8 @@ using MMRESULT = UINT;
 
 constexpr FOURCC mmioFOURCC(char a, char b, char c, char d) {
     return static_cast<FOURCC>(static_cast<BYTE>(a)) | (static_cast<FOURCC>(static_cast<BYTE>(b)) << 8) |
-           (static_cast<FOURCC>(static_cast<BYTE>(c)) << 16) | (static_cast<FOURCC>(static_cast<BYTE>(d)) << 24);
+           (static_cast<FOURCC>(static_cast<BYTE>(c)) << 16) |
+           (static_cast<FOURCC>(static_cast<BYTE>(d)) << 24);
 }
 constexpr FOURCC FOURCC_RIFF = mmioFOURCC('R', 'I', 'F', 'F');
 constexpr FOURCC FOURCC_LIST = mmioFOURCC('L', 'I', 'S', 'T');
