@@ -21,7 +21,8 @@ constexpr int IDNO = 7;
 
 // Shows the box modally and returns the button chosen. The handler runs on the thread that installed it
 // and must keep dispatching that thread's messages while the box is open (a nested modal loop).
-using MessageBoxHandler = int (*)(void* context, HWND owner, const char* text, const char* caption, UINT type);
+using MessageBoxHandler = int (*)(void* context, HWND owner, const char* text, const char* caption,
+                                  UINT type);
 
 // Installs the handler for the process, bound to the calling thread; null restores the default, which
 // writes the text to stderr and returns IDOK.

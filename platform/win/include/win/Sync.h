@@ -1,9 +1,9 @@
 // Events with timed waits, and the closing of their handles.
 #pragma once
 
-#include <memory>
-
 #include "win/Types.h"
+
+#include <memory>
 
 namespace win {
 

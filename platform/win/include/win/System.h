@@ -1,9 +1,9 @@
 // Clock, arithmetic and system information calls.
 #pragma once
 
-#include <atomic>
-
 #include "win/Types.h"
+
+#include <atomic>
 
 namespace win {
 
@@ -16,7 +16,11 @@ int MulDiv(int number, int numerator, int denominator);
 DWORD GetVersion();
 DWORD GetCurrentThreadId();
 
-inline LONG InterlockedIncrement(std::atomic<LONG>* value) { return ++*value; }
-inline LONG InterlockedDecrement(std::atomic<LONG>* value) { return --*value; }
+inline LONG InterlockedIncrement(std::atomic<LONG>* value) {
+    return ++*value;
+}
+inline LONG InterlockedDecrement(std::atomic<LONG>* value) {
+    return --*value;
+}
 
 } // namespace win

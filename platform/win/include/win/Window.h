@@ -56,32 +56,48 @@ inline const HBRUSH WHITE_BRUSH = nullptr;
 ATOM RegisterClassA(const WNDCLASSA* windowClass);
 BOOL UnregisterClassA(const char* className, HINSTANCE instance);
 
-// Creates a window of a registered class, owned by the calling thread; sends WM_CREATE to its procedure.
+// Creates a window of a registered class, owned by the calling thread; sends WM_CREATE to its procedure
+// with param as lParam (the result is not examined). Null for a class that is not registered.
 HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
-// Only the owner thread destroys a window; queued messages for it are dropped.
+// Only the owner thread destroys a window: WM_DESTROY is sent, then queued messages for it are dropped
+// and its handle is dead. A window also dies with its owner thread.
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
 
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Queues a message for the window's owner thread. FALSE when the window does not exist.
+// Queues a message for the window's owner thread. FALSE when the window does not exist or its owner thread
+// has ended.
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Calls the procedure at once when called on the owner thread; from another thread it waits for the owner.
+// Calls the procedure at once when called on the owner thread; from another thread the call is carried to
+// the owner, which runs it the next time it looks at its queue, and the caller waits (running calls
+// carried to it meanwhile). 0 for a window that does not exist.
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 
 // Message filters: window null means every window of the thread; min and max 0 mean every message.
+// Messages come in the order they were posted. A quit request comes only when no other message that the
+// filter admits is queued, and only to a filter without a window whose range holds WM_QUIT, so that a
+// loop removing messages of one number never takes it.
+// GetMessageA waits for a message: FALSE for WM_QUIT, -1 for a window that is not the thread's.
 BOOL GetMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax);
 BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
 LRESULT DispatchMessageA(const MSG* message);
+// Waits until the calling thread's queue holds a message or a carried call (a quit request does not
+// count), or timeoutMs (INFINITE of win/Sync.h: no limit) passed. TRUE when something is there.
+BOOL WaitMessageTimeout(DWORD timeoutMs);
 
-// The hook through which a GUI toolkit's event loop learns that the calling thread's queue has messages.
-// It is called on the posting thread, at most once until the owner thread has drained its queue.
+// The hook through which a GUI toolkit's event loop learns that the calling thread's queue has messages,
+// so that it schedules DrainMessages on that thread. It is called on the posting thread when a message
+// arrives and no wake is pending; the wake stays pending until the next DrainMessages starts. Installing
+// it with messages already queued calls it at once. A message box shown on this thread while messages
+// wait (a handler inside a drain) arms one more wake, since the box's own loop only drains when woken.
 using QueueWakeHook = void (*)(void* context);
 void SetQueueWakeHook(QueueWakeHook hook, void* context);
-// Dispatches every message queued for the calling thread, also those posted while it runs.
-// Returns FALSE when it met WM_QUIT (which stays queued for the toolkit to see).
+// Dispatches every message queued for the calling thread, also those posted while it runs, and runs the
+// calls carried to it. Re-entrant: a handler may drain again inside its own modal loop.
+// Returns FALSE when a quit request is pending (it stays queued for the toolkit to see).
 BOOL DrainMessages();
 
 } // namespace win
