@@ -84,7 +84,9 @@ MMRESULT waveInPrepareHeader(HWAVEIN device, WAVEHDR* header, UINT headerSize);
 MMRESULT waveInUnprepareHeader(HWAVEIN device, WAVEHDR* header, UINT headerSize);
 // Buffers are filled in the order they were added.
 MMRESULT waveInAddBuffer(HWAVEIN device, WAVEHDR* header, UINT headerSize);
+// MMSYSERR_NODRIVER once the device was lost (its stream failed or the server went away).
 MMRESULT waveInStart(HWAVEIN device);
+// Pauses capture: the buffer being filled comes back with what it holds; the empty ones stay queued.
 MMRESULT waveInStop(HWAVEIN device);
 // Ends capture and returns every queued buffer at once (the partly filled one with its dwBytesRecorded,
 // the others with 0), also after the device failed.

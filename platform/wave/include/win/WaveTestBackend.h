@@ -22,15 +22,18 @@ struct Config {
     UINT deviceCount = 2;
 };
 
+// Counted over every device of the test backend since the last ResetStats.
 struct Stats {
     UINT opens;
     UINT closes;
-    UINT openDevices;
+    UINT openDevices; // open now; not cleared by ResetStats
     unsigned long long framesDelivered;
-    UINT buffersDelivered;
+    UINT buffersDelivered; // filled to the end (a reset returns the others)
 };
 
+// The configuration applies to devices opened afterwards.
 void Enable(const Config& config);
+// Back to the sound server.
 void Disable();
 bool IsEnabled();
 Stats GetStats();

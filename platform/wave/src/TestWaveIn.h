@@ -1,0 +1,58 @@
+// A wave-in device of the test backend: a generated tone, delivered by a thread of its own.
+#pragma once
+
+#include "ToneGenerator.h"
+#include "WaveInDevice.h"
+#include "win/WaveTestBackend.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace win {
+
+// The delivery thread lives as long as the device. With Pace::AsFastAsQueued it fills every buffer as soon
+// as it is queued; with Pace::RealTime it fills what the clock says has been captured since the start.
+class TestWaveIn final : public WaveInDevice {
+public:
+    TestWaveIn(const wavetest::Config& config, HWND window, const WAVEFORMATEX& format);
+    ~TestWaveIn() override;
+
+    void lock() override { mutex_.lock(); }
+    void unlock() override { mutex_.unlock(); }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    MMRESULT AdmitPrepare() override;
+    MMRESULT AdmitAdd() override;
+    void BufferAdded() override { wake_.notify_one(); }
+    MMRESULT StartCapture() override;
+    void StopCapture() override;
+    void EndCapture() override;
+
+    void Run(std::stop_token stop);
+    bool Deliverable() const { return Capturing() && !lost_ && !Queue().Empty(); }
+    // Fills frameCount frames into the queued buffers; frames without a buffer are lost.
+    void Deliver(std::size_t frameCount);
+    // Real time: delivers the frames the clock has reached.
+    void CatchUp();
+    Clock::time_point WhenCaptured(std::uint64_t frameCount) const;
+
+    const wavetest::Config config_;
+    ToneGenerator tone_;
+    UINT prepares_ = 0;
+    UINT adds_ = 0;
+    UINT buffersFilled_ = 0;
+    bool lost_ = false;
+    // Changes at every start, stop and reset, so that a timed wait of the thread notices them.
+    UINT generation_ = 0;
+    Clock::time_point clockStart_;
+    std::uint64_t framesSinceStart_ = 0;
+    std::mutex mutex_;
+    std::condition_variable_any wake_;
+    std::jthread delivery_; // last: stopped and joined before the rest goes
+};
+
+} // namespace win
