@@ -3,10 +3,10 @@
 // from the GUI thread and delivers into its sink on a delivery thread of its own.
 #pragma once
 
+#include "win/Types.h"
+
 #include <cstdint>
 #include <string>
-
-#include "win/Types.h"
 
 using win::BOOL;
 
@@ -59,9 +59,17 @@ public:
 // Copies the format values and the tag texts.
 void CopyMusicAttributes(CMusic* destination, const CMusic* source);
 
-// A modal information box captioned "Record", shown on the calling thread.
+// "%s - %s" of message and file name: the text of every failure report of a CMusic object.
+std::string FormatEngineMessage(const char* message, const std::string& fileName);
+
+// A modal information box captioned "Record", shown on the calling thread; inside the capture handler the
+// box is held back until the handler has returned (see EngineMessage.h).
 void ShowEngineMessage(const char* text);
 
 // Hands a block that a reader has read to its sink; FALSE without a sink.
-BOOL ConvertAndWrite(std::int32_t readerBits, std::int32_t sinkBits, const void* block, std::int32_t byteCount,
-                     CMusic* sink);
+BOOL ConvertAndWrite(std::int32_t readerBits, std::int32_t sinkBits, const void* block,
+                     std::int32_t byteCount, CMusic* sink);
+
+// The shared do-nothing implementation of an operation: TRUE at once.
+BOOL ReturnTrueStub();
+BOOL ReturnTrueStub(CMusic* sink);

@@ -1,0 +1,12 @@
+// Reads one text frame of the ID3v2 tag at the start of a file as UTF-8, in any of the text encodings of
+// ID3v2.2 to 2.4. id3lib misreads frames stored as UTF-16, so the tag code reads those here.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// frameId is the four-letter name of v2.3 and v2.4 ("TIT2"), frameIdV22 the three-letter one of v2.2
+// ("TT2"). Nothing when the file has no such frame or it cannot be read (compressed, encrypted, cut short).
+std::optional<std::string> ReadId3v2Text(const std::string& fileName, std::string_view frameId,
+                                         std::string_view frameIdV22);

@@ -1,0 +1,58 @@
+// Record types and endings to audio objects. The MP3 class is compiled in once its header is in the tree;
+// WMA comes later, and until then such requests get no object.
+#include "MusicFactory.h"
+
+#include "RecordTypes.h"
+#include "WavMusic.h"
+
+#include <cctype>
+#include <cstring>
+
+#if __has_include("Mp3Music.h")
+#include "Mp3Music.h"
+#define RECORD_HAVE_MP3 1
+#endif
+
+namespace {
+
+bool EndsWith(const char* name, std::size_t length, const char* ending) {
+    const char* tail = name + length - 4;
+    for (int i = 0; i < 4; ++i) {
+        if (std::tolower(static_cast<unsigned char>(tail[i])) != ending[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::int32_t RecordTypeOfName(const char* fileName) {
+    const std::size_t length = fileName != nullptr ? std::strlen(fileName) : 0;
+    if (length < 4) {
+        return -1;
+    }
+    if (EndsWith(fileName, length, ".wav")) {
+        return RECORD_TYPE_WAV;
+    }
+    if (EndsWith(fileName, length, ".mp3")) {
+        return RECORD_TYPE_MP3;
+    }
+    if (EndsWith(fileName, length, ".wma")) {
+        return RECORD_TYPE_WMA;
+    }
+    return -1;
+}
+
+std::unique_ptr<CMusic> CreateMusicByType(std::int32_t recordType, const char* fileName) {
+    switch (recordType) {
+    case RECORD_TYPE_WAV:
+        return std::make_unique<CWavMusic>(fileName);
+#ifdef RECORD_HAVE_MP3
+    case RECORD_TYPE_MP3:
+        return std::make_unique<CMp3Music>(fileName);
+#endif
+    default:
+        return nullptr;
+    }
+}
