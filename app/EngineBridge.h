@@ -1,0 +1,29 @@
+// How the engine and the program meet on the GUI thread: engine messages drained from Qt's event loop
+// (also inside modal dialogs and message boxes), message boxes shown as Qt boxes, and the main window's
+// message window.
+#pragma once
+
+#include "win/Window.h"
+
+#include <QString>
+
+class TZorvane;
+
+QString ApplicationTitle();
+
+// Installs the queue hook and the message-box handler; call once on the GUI thread before the engine runs.
+void InstallEngineBridge();
+
+// Loads the engine; when it or one of its entries is missing, says what is missing and returns false.
+bool BindEngineLibrary();
+
+// The main window's message window: MM_WOM_DONE, WM_STARTUP, WM_RECORD_LEVEL and WM_PLAYBACK_END go to
+// the window's handlers, everything else to the default procedure.
+win::HWND CreateMessageWindow(TZorvane* Window);
+void DestroyMessageWindow(win::HWND Handle);
+
+// The program's own boxes, captioned with the application title unless a caption is given; the result is
+// a win::ID* value.
+int ShowMessageBox(const QString& Text, win::UINT Type, const QString& Caption = ApplicationTitle());
+// An error box whose text is Message with a full stop added.
+void ShowErrorMessage(const QString& Message);

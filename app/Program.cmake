@@ -1,0 +1,60 @@
+# The program Zorvane. The engine is reached only through RecordIO (loaded at run time, never linked).
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
+
+# The drawn pictures, shared by the program and the generator of the support files.
+add_library(zorvane_art STATIC Artwork.h BuiltInPictures.cpp BuiltInPictures.h SkinArt.cpp PictureArt.cpp)
+target_include_directories(zorvane_art PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(zorvane_art PUBLIC Qt6::Gui)
+
+# Draws the notification-area pictures into the program's folder, and the built-in pictures that are
+# compiled into the program, at build time.
+add_executable(zorvane_assets AssetWriter.cpp)
+target_link_libraries(zorvane_assets PRIVATE zorvane_art)
+
+set(ZORVANE_TRAY_FILES ti.ico ti_rec.ico ti_rec_p.ico ti_play.ico ti_play_p.ico)
+list(TRANSFORM ZORVANE_TRAY_FILES PREPEND ${ZORVANE_RUNTIME_DIR}/ OUTPUT_VARIABLE ZORVANE_TRAY_OUTPUTS)
+set(ZORVANE_ART_DIR ${CMAKE_CURRENT_BINARY_DIR}/art)
+set(ZORVANE_ART_FILES skin.png seek-groove.png seek-knob.png status.png reels.png digits.png glyphs.png)
+list(TRANSFORM ZORVANE_ART_FILES PREPEND ${ZORVANE_ART_DIR}/ OUTPUT_VARIABLE ZORVANE_ART_OUTPUTS)
+add_custom_command(
+    OUTPUT ${ZORVANE_TRAY_OUTPUTS} ${ZORVANE_ART_OUTPUTS}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ZORVANE_ART_DIR}
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:zorvane_assets> ${ZORVANE_RUNTIME_DIR}
+            ${ZORVANE_ART_DIR}
+    DEPENDS zorvane_assets
+    COMMENT "Drawing the program's pictures")
+add_custom_command(
+    OUTPUT ${ZORVANE_RUNTIME_DIR}/help.html
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/help.html ${ZORVANE_RUNTIME_DIR}/help.html
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/help.html)
+add_custom_target(zorvane_support_files DEPENDS ${ZORVANE_TRAY_OUTPUTS} ${ZORVANE_RUNTIME_DIR}/help.html)
+
+# Everything of the program but its entry, so that tests build the main window as the program does.
+add_library(zorvane_main STATIC
+    common.cpp
+    EngineBridge.cpp
+    IniFile.cpp
+    Meters.cpp
+    MixerButton.cpp
+    MixerDevices.cpp
+    PendingHandlers.cpp
+    ProgramFolder.cpp
+    queue.cpp
+    Settings.cpp
+    Shell.cpp
+    Zorvane.cpp
+    Zorvane.ui)
+set_target_properties(zorvane_main PROPERTIES AUTOMOC ON AUTOUIC ON)
+set_source_files_properties(${ZORVANE_ART_OUTPUTS} PROPERTIES GENERATED TRUE)
+qt_add_resources(zorvane_main zorvane_art_pictures PREFIX /art BASE ${ZORVANE_ART_DIR} FILES ${ZORVANE_ART_OUTPUTS})
+target_include_directories(zorvane_main PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(zorvane_main PUBLIC Qt6::Widgets controls kestmixer RecordIO win zorvane_art)
+
+add_executable(zorvane main.cpp)
+target_link_libraries(zorvane PRIVATE zorvane_main)
+set_target_properties(zorvane PROPERTIES OUTPUT_NAME zorvane RUNTIME_OUTPUT_DIRECTORY ${ZORVANE_RUNTIME_DIR})
+add_dependencies(zorvane zorvane_support_files)
+# The engine beside the program, so that building the program gives a folder that runs.
+if(TARGET Record)
+    add_dependencies(zorvane Record)
+endif()

@@ -1,0 +1,25 @@
+// The program's entry: the start-up order of the device list, the queue and the engine, then the main
+// window and the message loop.
+#include "EngineBridge.h"
+#include "MixerDevices.h"
+#include "ProgramFolder.h"
+#include "Zorvane.h"
+#include "queue.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    InstallEngineBridge();
+    SetApplicationTitle(QStringLiteral("Zorvane"));
+
+    InitMixerUnit();
+    InitQueueUnit();
+    if (!BindEngineLibrary()) {
+        return 1;
+    }
+
+    TZorvane window(ProgramFolderPath());
+    window.show();
+    return application.exec();
+}

@@ -1,0 +1,11 @@
+// The library's one backend, shared by the calls and the recording-control window (GUI thread only).
+#pragma once
+
+#include "kestmixer/MixerBackend.h"
+
+namespace kestmixer {
+
+// The installed backend; the PulseAudio one is made at the first use.
+MixerBackend& CurrentBackend();
+
+} // namespace kestmixer
