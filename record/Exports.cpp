@@ -1,6 +1,7 @@
 // The exported functions: thin, and no exception ever leaves one.
 #include "EngineState.h"
 #include "FileInfo.h"
+#include "Playback.h"
 #include "RecordExports.h"
 #include "Recording.h"
 
@@ -71,16 +72,24 @@ win::BOOL IsMusicClosed() {
     return MusicClosed ? win::TRUE : win::FALSE;
 }
 
-// Playback arrives with the output device; until then nothing plays and no device belongs to a playback.
-win::BOOL PlayFile(win::HWND, const char*, std::uint32_t, const TMusicInfo*) {
-    return win::FALSE;
+win::BOOL PlayFile(win::HWND hostWindow, const char* fileName, std::uint32_t startMs,
+                   const TMusicInfo* info) {
+    Guarded(0, [&] {
+        PlayMusicFile(hostWindow, fileName, startMs, info);
+        return 0;
+    });
+    return win::TRUE;
 }
 
-std::int32_t PlayWomDone(void*, win::WAVEHDR*) {
-    return 0;
+std::int32_t PlayWomDone(void* waveOut, win::WAVEHDR* header) {
+    return Guarded(0, [&] { return ReturnPlaybackBuffer(static_cast<win::HWAVEOUT>(waveOut), header); });
 }
 
 win::BOOL StopPlay() {
+    Guarded(0, [] {
+        StopCurrentPlayback();
+        return 0;
+    });
     return win::TRUE;
 }
 

@@ -1,17 +1,13 @@
-// Record types and endings to audio objects. The MP3 class is compiled in once its header is in the tree;
-// WMA comes later, and until then such requests get no object.
+// Record types and endings to audio objects.
 #include "MusicFactory.h"
 
+#include "Mp3Music.h"
 #include "RecordTypes.h"
 #include "WavMusic.h"
+#include "WmaMusic.h"
 
 #include <cctype>
 #include <cstring>
-
-#if __has_include("Mp3Music.h")
-#include "Mp3Music.h"
-#define RECORD_HAVE_MP3 1
-#endif
 
 namespace {
 
@@ -48,10 +44,10 @@ std::unique_ptr<CMusic> CreateMusicByType(std::int32_t recordType, const char* f
     switch (recordType) {
     case RECORD_TYPE_WAV:
         return std::make_unique<CWavMusic>(fileName);
-#ifdef RECORD_HAVE_MP3
     case RECORD_TYPE_MP3:
         return std::make_unique<CMp3Music>(fileName);
-#endif
+    case RECORD_TYPE_WMA:
+        return std::make_unique<CWmaMusic>(fileName);
     default:
         return nullptr;
     }

@@ -28,8 +28,12 @@ HRESULT CWmaCallback::QueryInterface(REFIID iid, void** object) {
 }
 
 // The object is static: references are not counted.
-ULONG CWmaCallback::AddRef() { return 1; }
-ULONG CWmaCallback::Release() { return 1; }
+ULONG CWmaCallback::AddRef() {
+    return 1;
+}
+ULONG CWmaCallback::Release() {
+    return 1;
+}
 
 HRESULT CWmaCallback::OnStatus(WMT_STATUS status, HRESULT result, WMT_ATTR_DATATYPE, BYTE*, void* context) {
     auto* music = static_cast<CWmaMusic*>(context);
@@ -78,13 +82,23 @@ HRESULT CWmaCallback::OnTime(QWORD, void* context) {
     return S_OK;
 }
 
-HRESULT CWmaCallback::OnStreamSample(WORD, QWORD, QWORD, DWORD, INSSBuffer*, void*) { return S_OK; }
-HRESULT CWmaCallback::OnStreamSelection(WORD, WORD*, WMT_STREAM_SELECTION*, void*) { return S_OK; }
-HRESULT CWmaCallback::OnOutputPropsChanged(DWORD, WM_MEDIA_TYPE*, void*) { return S_OK; }
+HRESULT CWmaCallback::OnStreamSample(WORD, QWORD, QWORD, DWORD, INSSBuffer*, void*) {
+    return S_OK;
+}
+HRESULT CWmaCallback::OnStreamSelection(WORD, WORD*, WMT_STREAM_SELECTION*, void*) {
+    return S_OK;
+}
+HRESULT CWmaCallback::OnOutputPropsChanged(DWORD, WM_MEDIA_TYPE*, void*) {
+    return S_OK;
+}
 
 // The runtime allocates the sample buffers itself.
-HRESULT CWmaCallback::AllocateForStream(WORD, DWORD, INSSBuffer**, void*) { return E_NOTIMPL; }
-HRESULT CWmaCallback::AllocateForOutput(DWORD, DWORD, INSSBuffer**, void*) { return E_NOTIMPL; }
+HRESULT CWmaCallback::AllocateForStream(WORD, DWORD, INSSBuffer**, void*) {
+    return E_NOTIMPL;
+}
+HRESULT CWmaCallback::AllocateForOutput(DWORD, DWORD, INSSBuffer**, void*) {
+    return E_NOTIMPL;
+}
 HRESULT CWmaCallback::AllocateForStreamEx(WORD, DWORD, INSSBuffer**, DWORD, QWORD, QWORD, void*) {
     return E_NOTIMPL;
 }

@@ -1,13 +1,13 @@
 // CWmaMusic as a whole, and its reading side: format and length of a file, and its conversion into a sink
 // through the runtime's asynchronous reader on a user-provided clock.
 #include "WmaMusic.h"
-#include "WmaMediaTypeBuffer.h"
-
-#include <cstring>
 
 #include "WmaCallback.h"
+#include "WmaMediaTypeBuffer.h"
 #include "win/WaveIn.h"
 #include "win/WideText.h"
+
+#include <cstring>
 
 using namespace win;
 
@@ -59,7 +59,8 @@ void ReadInfoAttribute(IWMHeaderInfo& header, WORD index, TMusicAttributes& attr
     WORD nameLength = 0;
     WORD valueLength = 0;
     WMT_ATTR_DATATYPE type = WMT_TYPE_BINARY;
-    if (FAILED(header.GetAttributeByIndex(index, &stream, nullptr, &nameLength, &type, nullptr, &valueLength))) {
+    if (FAILED(
+            header.GetAttributeByIndex(index, &stream, nullptr, &nameLength, &type, nullptr, &valueLength))) {
         return;
     }
     std::u16string name(nameLength, u'\0');
@@ -72,7 +73,8 @@ void ReadInfoAttribute(IWMHeaderInfo& header, WORD index, TMusicAttributes& attr
     }
     name.resize(std::u16string_view(name.c_str()).size());
     if (SameNameIgnoringCase(name, u"Bitrate") && value.size() >= 4) {
-        attributes.BitRate = static_cast<std::int32_t>(static_cast<std::uint32_t>(LittleEndian(value, 4)) / 1000);
+        attributes.BitRate =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(LittleEndian(value, 4)) / 1000);
     } else if (SameNameIgnoringCase(name, u"Duration") && value.size() >= 4) {
         const std::uint64_t duration = value.size() == 8 ? LittleEndian(value, 8) : LittleEndian(value, 4);
         attributes.DurationMs = static_cast<std::int64_t>(duration / HundredNsPerMs);

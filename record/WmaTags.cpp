@@ -1,12 +1,12 @@
 // CWmaMusic's tag: the six TagInfo texts as attributes of the file's header, through the metadata editor.
+#include "WmaGenreNames.h"
+#include "WmaMusic.h"
+#include "win/WideText.h"
+#include "win/WmEditor.h"
+
 #include <cctype>
 #include <cinttypes>
 #include <cstdio>
-
-#include "WmaGenreNames.h"
-#include "WmaMusic.h"
-#include "win/WmEditor.h"
-#include "win/WideText.h"
 
 using namespace win;
 
@@ -26,8 +26,8 @@ std::uint64_t LittleEndian(const BYTE* bytes, std::size_t count) {
 }
 
 // A value shorter than its type leaves the text as it was.
-void SetTextOfValue(WMT_ATTR_DATATYPE type, const std::vector<char16_t>& value, std::size_t bytes, GenreMode mode,
-                    std::string& text) {
+void SetTextOfValue(WMT_ATTR_DATATYPE type, const std::vector<char16_t>& value, std::size_t bytes,
+                    GenreMode mode, std::string& text) {
     const auto* raw = reinterpret_cast<const BYTE*>(value.data());
     char number[32];
     switch (type) {
@@ -74,7 +74,8 @@ HRESULT ReadWmAttribute(IWMHeaderInfo& header, const char16_t* name, std::string
         return result;
     }
     std::vector<char16_t> value(length / 2 + 1, u'\0');
-    if (FAILED(result = header.GetAttributeByName(&stream, name, &type, reinterpret_cast<BYTE*>(value.data()), &length))) {
+    if (FAILED(result = header.GetAttributeByName(&stream, name, &type, reinterpret_cast<BYTE*>(value.data()),
+                                                  &length))) {
         return result;
     }
     value[length / 2] = u'\0';

@@ -1,12 +1,12 @@
 // CWmaMusic's writing side: a custom one-stream profile picked from the codec's format list, and the
 // recording's PCM written through the runtime's writer into a file sink.
-#include <cstring>
-
-#include "WmaMusic.h"
 #include "WmaMediaTypeBuffer.h"
+#include "WmaMusic.h"
 #include "win/System.h"
 #include "win/WaveIn.h"
 #include "win/WideText.h"
+
+#include <cstring>
 
 using namespace win;
 
@@ -43,15 +43,16 @@ HRESULT ReadListedFormat(IWMCodecInfo& codecs, DWORD codec, DWORD index, std::ve
         return result;
     }
     const WM_MEDIA_TYPE& type = *buffer.Type();
-    if (!(type.formattype == WMFORMAT_WaveFormatEx) || type.pbFormat == nullptr || type.cbFormat < WaveFormatBytes) {
+    if (!(type.formattype == WMFORMAT_WaveFormatEx) || type.pbFormat == nullptr ||
+        type.cbFormat < WaveFormatBytes) {
         return E_FAIL;
     }
     format.assign(type.pbFormat, type.pbFormat + type.cbFormat);
     return S_OK;
 }
 
-HRESULT ChooseFormat(IWMCodecInfo& codecs, std::uint32_t formatTag, std::uint32_t bitRate, std::uint32_t sampleRate,
-                     std::uint32_t channels, FormatChoice& best) {
+HRESULT ChooseFormat(IWMCodecInfo& codecs, std::uint32_t formatTag, std::uint32_t bitRate,
+                     std::uint32_t sampleRate, std::uint32_t channels, FormatChoice& best) {
     DWORD codecCount = 0;
     HRESULT result = codecs.GetCodecInfoCount(WMMEDIATYPE_Audio, &codecCount);
     if (FAILED(result)) {
@@ -104,7 +105,8 @@ HRESULT AddStreamOfFormat(IWMProfile& profile, std::vector<BYTE>& format) {
         return result;
     }
     ComPtr<IWMStreamConfig> config(created);
-    if (SUCCEEDED(result = config->SetStreamNumber(1)) && SUCCEEDED(result = config->SetStreamName(u"Audio Stream")) &&
+    if (SUCCEEDED(result = config->SetStreamNumber(1)) &&
+        SUCCEEDED(result = config->SetStreamName(u"Audio Stream")) &&
         SUCCEEDED(result = config->SetConnectionName(u"Audio")) &&
         SUCCEEDED(result = config->SetBitrate(wave.nAvgBytesPerSec * 8))) {
         ComPtr<IWMMediaProps> props = QueryInterfaceAs<IWMMediaProps>(config.get());
@@ -139,7 +141,9 @@ BOOL CWmaMusic::InitWriter() {
 }
 
 BOOL CWmaMusic::CreateWriter() {
-    if (!Made(*this, Writer, [](IWMWriter** out) { return WMCreateWriter(nullptr, out); }, "Create Wma Writer Failed.") ||
+    if (!Made(
+            *this, Writer, [](IWMWriter** out) { return WMCreateWriter(nullptr, out); },
+            "Create Wma Writer Failed.") ||
         !Made(*this, FileSink, WMCreateWriterFileSink, "Create Writer File Sink Failed.")) {
         return FALSE;
     }
@@ -155,10 +159,12 @@ BOOL CWmaMusic::CreateWriter() {
         ReportError("Add Sink Failed.");
         return FALSE;
     }
-    BytesPerSecond = MusicAttributes.SampleRate * MusicAttributes.BitsPerSample * MusicAttributes.Channels / 8;
+    BytesPerSecond =
+        MusicAttributes.SampleRate * MusicAttributes.BitsPerSample * MusicAttributes.Channels / 8;
     const auto bitRate = static_cast<std::uint32_t>(MusicAttributes.BitRate) * 1000u;
     const auto create = [&](IWMProfile** out) {
-        return CreateCustomProfile(out, bitRate, WAVE_FORMAT_WMAUDIO2, static_cast<std::uint32_t>(MusicAttributes.SampleRate),
+        return CreateCustomProfile(out, bitRate, WAVE_FORMAT_WMAUDIO2,
+                                   static_cast<std::uint32_t>(MusicAttributes.SampleRate),
                                    static_cast<std::uint32_t>(MusicAttributes.Channels));
     };
     if (!Made(*this, Profile, create, "Gen Profile Failed. Try using lower or higher bitrate.")) {

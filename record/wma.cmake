@@ -16,3 +16,4 @@ set_target_properties(record_wma PROPERTIES
     VISIBILITY_INLINES_HIDDEN ON)
 target_include_directories(record_wma PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(record_wma PUBLIC wm win wave Threads::Threads)
+target_link_libraries(RecordCore PUBLIC record_wma $<TARGET_OBJECTS:record_wma>)

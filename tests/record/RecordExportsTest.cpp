@@ -154,7 +154,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RefusalCase{"type 3", With([](TRecordParams& p) { p.RecordType = 3; })},
         RefusalCase{"type -1", With([](TRecordParams& p) { p.RecordType = -1; })},
-        RefusalCase{"WMA not built yet", CdParams(RECORD_TYPE_WMA)},
         RefusalCase{"no buffers", With([](TRecordParams& p) { p.BufferNumber = 0; })},
         RefusalCase{"buffer size 0", With([](TRecordParams& p) { p.BufferSize = 0; })},
         RefusalCase{"buffer size negative", With([](TRecordParams& p) { p.BufferSize = -1024; })},
@@ -386,8 +385,6 @@ TEST_P(CheckFileInfoTest, FillsTheRecordByTheNamesEnding) {
     EXPECT_EQ(std::memcmp(info.Reserved, untouched.Reserved, sizeof info.Reserved), 0) << c.name;
 }
 
-constexpr std::int32_t Mark = 0x5A5A5A5A;
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, CheckFileInfoTest,
     testing::Values(InfoCase{"one second",
@@ -405,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(
                     InfoCase{"not a WAV file", "c.wav", "just some text", 1, true, {0, 0, 0, 0, {}, 0}},
                     InfoCase{"three characters", "a.w", "", 0, false, {}},
                     InfoCase{"other ending", "d.ogg", "OggS", 0, false, {}},
-                    InfoCase{"WMA not built yet", "e.wma", "", 1, false, {Mark, Mark, Mark, Mark, {}, Mark}}),
+                    InfoCase{"not a WMA file", "e.wma", "just some text", 1, true, {2, 0, 0, 0, {}, 0}}),
     recordtest::CaseName());
 
 TEST_F(RecordExportsTest, CheckFileInfoOfAnUnreadableWavShowsTheReadersMessage) {

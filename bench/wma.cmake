@@ -1,0 +1,4 @@
+# The WMA benchmarks: recording pipeline and writer against ffmpeg's encoder, tag rewrite against ffmpeg's
+# remux. Included by bench/CMakeLists.txt.
+add_executable(wma_bench ${CMAKE_CURRENT_LIST_DIR}/WmaBench.cpp)
+target_link_libraries(wma_bench PRIVATE RecordCore benchmark::benchmark_main)

@@ -1,0 +1,116 @@
+// Starting the decoder component.
+#include "InitMp3Engine.h"
+
+#include "DecoderState.h"
+#include "DecoderWindow.h"
+#include "OutputDescriptor.h"
+
+#include <dlfcn.h>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+struct LibraryCloser {
+    void operator()(void* library) const { dlclose(library); }
+};
+
+// The engine's own module: the shared library or, when the engine is linked into a program, the program.
+struct EngineModule {
+    std::filesystem::path File;
+    win::HINSTANCE Instance = nullptr;
+};
+
+EngineModule FindEngineModule() {
+    Dl_info info{};
+    if (dladdr(&OutputDescriptor, &info) == 0) {
+        return {};
+    }
+    std::filesystem::path file = info.dli_fname != nullptr ? info.dli_fname : "";
+    // A program's own file may come back as it was started, relative or bare.
+    if (!file.is_absolute()) {
+        std::error_code error;
+        file = std::filesystem::read_symlink("/proc/self/exe", error);
+    }
+    return {file, info.dli_fbase};
+}
+
+bool ComponentComplete(const TDecoderDescriptor& decoder) {
+    return decoder.Init != nullptr && decoder.Play != nullptr && decoder.Stop != nullptr &&
+           decoder.GetLength != nullptr && decoder.SetPosition != nullptr;
+}
+
+// Never by search: only the file beside the engine is loaded.
+TDecoderDescriptor* LoadComponent() {
+    const std::string path = DecoderComponentPath();
+    if (path.empty()) {
+        return nullptr;
+    }
+    std::unique_ptr<void, LibraryCloser> library(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
+    if (!library) {
+        return nullptr;
+    }
+    const auto entry = reinterpret_cast<DecoderExport>(dlsym(library.get(), DecoderExportName));
+    TDecoderDescriptor* decoder = entry != nullptr ? entry() : nullptr;
+    if (decoder == nullptr || !ComponentComplete(*decoder)) {
+        return nullptr;
+    }
+    // Never unloaded: its thread and its descriptor serve until the process ends.
+    library.release();
+    return decoder;
+}
+
+void FillDescriptor(TDecoderDescriptor& decoder, win::HINSTANCE instance) {
+    decoder.Output = &OutputDescriptor;
+    decoder.SetInfo = DecoderSetInfo;
+    decoder.HostNoOp1 = DecoderNoOp;
+    decoder.HostNoOp2 = DecoderNoOp;
+    decoder.HostNoOp3 = DecoderNoOp;
+    decoder.HostZero1 = DecoderReturnZero;
+    decoder.HostNoOp4 = DecoderNoOp;
+    decoder.HostNoOp5 = DecoderNoOp;
+    decoder.HostZero2 = DecoderReturnZero;
+    decoder.HostNoOp6 = DecoderNoOp;
+    decoder.HostNoOp7 = DecoderNoOp;
+    decoder.HostZero3 = DecoderReturnZero;
+    decoder.HostZero4 = DecoderReturnZero;
+    decoder.Instance = instance;
+    decoder.MainWindow = DecoderWindow;
+}
+
+} // namespace
+
+std::string DecoderComponentPath() {
+    const EngineModule engine = FindEngineModule();
+    return engine.File.empty() ? std::string() : (engine.File.parent_path() / DecoderFileName).string();
+}
+
+win::BOOL InitMp3Engine() {
+    if (Mp3EngineStarted) {
+        return win::TRUE;
+    }
+    const win::HINSTANCE instance = FindEngineModule().Instance;
+    if (DecoderWindow == nullptr) {
+        DecoderWindow = CreateDecoderWindow(instance);
+        if (DecoderWindow == nullptr) {
+            return win::FALSE;
+        }
+    }
+    if (Decoder == nullptr) {
+        TDecoderDescriptor* decoder = LoadComponent();
+        if (decoder == nullptr) {
+            return win::FALSE;
+        }
+        FillDescriptor(*decoder, instance);
+        decoder->Init();
+        Decoder = decoder;
+    }
+    if (!DecoderEvent) {
+        DecoderEvent.reset(win::CreateEventA(nullptr, win::FALSE, win::FALSE, nullptr));
+        if (!DecoderEvent) {
+            return win::FALSE;
+        }
+    }
+    Mp3EngineStarted = true;
+    return win::TRUE;
+}

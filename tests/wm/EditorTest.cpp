@@ -1,0 +1,136 @@
+// The metadata editor: typed attributes written and read back, the file rewritten beside itself with its
+// audio untouched, and what is not flushed is not written.
+#include "RecordTestFiles.h"
+#include "WmTestSupport.h"
+#include "win/WideText.h"
+#include "win/WmEditor.h"
+
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace win;
+using namespace wmtest;
+
+namespace {
+
+struct AttributeCase {
+    const char* name;
+    const char16_t* attribute;
+    WMT_ATTR_DATATYPE type;
+    std::vector<BYTE> value;
+};
+
+class EditorTest : public testing::Test {
+protected:
+    void SetUp() override {
+        file_ = folder_.File("tone.wma");
+        ASSERT_TRUE(WriteWma(file_, 22050, 1, 32, Tone(22050, 1, 22050, 0.5)));
+    }
+    ComPtr<IWMMetadataEditor> OpenEditor() {
+        IWMMetadataEditor* raw = nullptr;
+        EXPECT_EQ(WMCreateEditor(&raw), S_OK);
+        ComPtr<IWMMetadataEditor> editor(raw);
+        EXPECT_EQ(editor->Open(Utf8ToUtf16(file_).c_str()), S_OK);
+        return editor;
+    }
+    // The bytes after the header object: the data object and the index.
+    std::string AfterHeader() {
+        const std::string bytes = recordtest::ReadBytes(file_);
+        std::uint64_t size = 0;
+        std::memcpy(&size, bytes.data() + 16, 8);
+        return bytes.substr(size);
+    }
+
+    recordtest::TempFolder folder_;
+    std::string file_;
+};
+
+const std::vector<AttributeCase> Attributes{
+    {"String", u"WM/AlbumTitle", WMT_TYPE_STRING, {'A', 0, 'b', 0, 0, 0, 0, 0}},
+    {"ContentText", u"Title", WMT_TYPE_STRING, {'T', 0, 0, 0}},
+    {"Dword", u"WM/TrackNumber", WMT_TYPE_DWORD, {7, 0, 0, 0}},
+    {"Qword", u"WM/Big", WMT_TYPE_QWORD, {1, 2, 3, 4, 5, 6, 7, 0x80}},
+    {"Word", u"WM/Small", WMT_TYPE_WORD, {0x34, 0x12}},
+    {"Binary", u"WM/Blob", WMT_TYPE_BINARY, {0, 1, 2}},
+    {"ShortDword", u"Bitrate", WMT_TYPE_DWORD, {1, 2}},
+};
+
+TEST_F(EditorTest, AttributesOfEveryTypeReadBackAfterFlush) {
+    {
+        auto editor = OpenEditor();
+        auto header = QueryInterfaceAs<IWMHeaderInfo>(editor.get());
+        for (const auto& c : Attributes) {
+            EXPECT_EQ(header->SetAttribute(0, c.attribute, c.type, c.value.data(), WORD(c.value.size())),
+                      S_OK)
+                << c.name;
+        }
+        EXPECT_EQ(editor->Flush(), S_OK);
+        EXPECT_EQ(editor->Close(), S_OK);
+    }
+    auto editor = OpenEditor();
+    auto header = QueryInterfaceAs<IWMHeaderInfo>(editor.get());
+    for (const auto& c : Attributes) {
+        WORD stream = 0;
+        WMT_ATTR_DATATYPE type{};
+        WORD length = 0;
+        ASSERT_EQ(header->GetAttributeByName(&stream, c.attribute, &type, nullptr, &length), S_OK) << c.name;
+        std::vector<BYTE> value(length);
+        ASSERT_EQ(header->GetAttributeByName(&stream, c.attribute, &type, value.data(), &length), S_OK)
+            << c.name;
+        EXPECT_EQ(type, c.type) << c.name;
+        EXPECT_EQ(value, c.value) << c.name;
+    }
+    WORD stream = 0;
+    WMT_ATTR_DATATYPE type{};
+    WORD length = 0;
+    EXPECT_EQ(header->GetAttributeByName(&stream, u"WM/Absent", &type, nullptr, &length),
+              WMERR_ATTRIBUTE_NOT_FOUND);
+    EXPECT_EQ(header->SetAttribute(0, u"Author", WMT_TYPE_DWORD, Attributes[2].value.data(), 4),
+              E_INVALIDARG);
+}
+
+TEST_F(EditorTest, FlushKeepsTheAudioThePermissionsAndNoTemporaryFile) {
+    ::chmod(file_.c_str(), 0640);
+    const std::string data = AfterHeader();
+    auto editor = OpenEditor();
+    auto header = QueryInterfaceAs<IWMHeaderInfo>(editor.get());
+    const std::u16string title = u"A title long enough to move the data";
+    ASSERT_EQ(header->SetAttribute(0, u"Title", WMT_TYPE_STRING, reinterpret_cast<const BYTE*>(title.c_str()),
+                                   WORD((title.size() + 1) * 2)),
+              S_OK);
+    ASSERT_EQ(editor->Flush(), S_OK);
+    editor->Close();
+    EXPECT_TRUE(recordtest::SameBytes(AfterHeader(), data));
+    struct stat status {};
+    ASSERT_EQ(::stat(file_.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(file_).parent_path()),
+                            std::filesystem::directory_iterator{}),
+              1);
+    const std::string probe =
+        CommandOutput("ffprobe -v error -show_entries format=duration:format_tags=title "
+                      "-of default=nw=1 '" +
+                      file_ + "'");
+    EXPECT_NEAR(NumberAfter(probe, "duration"), 1.0, 0.05) << probe;
+    EXPECT_NE(probe.find("title=A title long enough to move the data"), std::string::npos) << probe;
+}
+
+TEST_F(EditorTest, CloseWithoutFlushAndAFileChangedMeanwhileWriteNothing) {
+    const std::string before = recordtest::ReadBytes(file_);
+    {
+        auto editor = OpenEditor();
+        auto header = QueryInterfaceAs<IWMHeaderInfo>(editor.get());
+        const BYTE value[] = {'x', 0, 0, 0};
+        header->SetAttribute(0, u"Title", WMT_TYPE_STRING, value, sizeof value);
+        EXPECT_EQ(editor->Close(), S_OK);
+    }
+    EXPECT_TRUE(recordtest::SameBytes(recordtest::ReadBytes(file_), before));
+    auto editor = OpenEditor();
+    recordtest::WriteBytes(file_, before + "more");
+    EXPECT_EQ(editor->Flush(), WMERR_INVALID_REQUEST);
+    EXPECT_TRUE(recordtest::SameBytes(recordtest::ReadBytes(file_), before + "more"));
+}
+
+} // namespace

@@ -1,0 +1,40 @@
+// A sink CMusic for the reader's tests: it keeps the PCM it is given, counts its closes, and can refuse
+// blocks from a given one on.
+#pragma once
+
+#include "Music.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+class WmaTestSink final : public CMusic {
+public:
+    // refuseFrom: the 0-based block from which WriteSamples returns FALSE; -1 never.
+    explicit WmaTestSink(int refuseFrom = -1) : CMusic(nullptr), RefuseFrom(refuseFrom) {}
+
+    BOOL GetMusicInfo() override { return win::TRUE; }
+    BOOL GetSongInfo() override { return win::TRUE; }
+    BOOL StartConvert(CMusic*) override { return win::TRUE; }
+    BOOL CancelConvert() override { return win::TRUE; }
+    BOOL SetSongInfo() override { return win::TRUE; }
+    BOOL InitWriter() override { return win::TRUE; }
+    BOOL WriteSamples(const void* data, std::uint64_t byteCount) override;
+    BOOL CloseWriter() override;
+
+    // Waits (at most 20 s) for the first CloseWriter.
+    bool WaitClosed();
+    int Closes() const { return CloseCount; }
+    int Blocks() const { return BlockCount; }
+    std::vector<std::int16_t> Samples();
+
+private:
+    const int RefuseFrom;
+    std::mutex Mutex;
+    std::condition_variable Closed;
+    std::vector<std::int16_t> Pcm;
+    std::atomic<int> BlockCount{0};
+    std::atomic<int> CloseCount{0};
+};
