@@ -1,6 +1,8 @@
 // Capture into a WAV file fed by the test backend as fast as buffers are queued, against a plain write of
-// the same bytes to a file, both timed in the same iteration. Counters: times real time for 44.1 kHz
-// stereo in 1024-frame buffers, and the pipeline's speed as a fraction of the plain write's.
+// the same bytes to a file in the same folder, both timed in the same iteration. The host stops the
+// recording from its level handler after a fixed number of buffers, as a host's automatic stop would, so
+// that every run records the same span. Counters: times real time for 44.1 kHz stereo in 1024-frame
+// buffers, and the pipeline's speed as a fraction of the plain write's.
 #include "EngineState.h"
 #include "RecordMsgWnd.h"
 #include "Recording.h"
@@ -22,9 +24,19 @@ constexpr int FramesPerBuffer = 1024;
 constexpr win::UINT BuffersPerRun = 2584; // 60 s of audio
 constexpr std::size_t BufferBytes = FramesPerBuffer * 4;
 
+win::UINT LevelReports = 0;
+
+// One level report comes per captured buffer.
+win::LRESULT HostProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+    if (message == WM_RECORD_LEVEL && ++LevelReports == BuffersPerRun) {
+        StopRecording();
+    }
+    return win::DefWindowProcA(window, message, wParam, lParam);
+}
+
 win::HWND MakeHostWindow() {
     win::WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = win::DefWindowProcA;
+    windowClass.lpfnWndProc = HostProc;
     windowClass.lpszClassName = "CaptureBenchHost";
     win::RegisterClassA(&windowClass);
     return win::CreateWindowExA(0, "CaptureBenchHost", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
@@ -33,15 +45,11 @@ win::HWND MakeHostWindow() {
 double RecordSeconds(const std::string& fileName, win::HWND host) {
     const TRecordParams params{RECORD_TYPE_WAV, Rate, 2, FramesPerBuffer, 32, 128};
     win::wavetest::ResetStats();
+    LevelReports = 0;
     const auto start = Clock::now();
     if (StartRecording(&params, fileName.c_str(), 0, 0, 0, win::WAVE_MAPPER, host) == 0) {
         return -1;
     }
-    while (win::wavetest::GetStats().buffersDelivered < BuffersPerRun) {
-        win::DrainMessages();
-        win::WaitMessageTimeout(1);
-    }
-    StopRecording();
     while (!MusicClosed) {
         win::DrainMessages();
         win::WaitMessageTimeout(1);

@@ -9,7 +9,9 @@
 
 namespace {
 
-bool WaitForDecoder() { return win::WaitForSingleObject(DecoderEvent.get(), DecoderWaitMs) == win::WAIT_OBJECT_0; }
+bool WaitForDecoder() {
+    return win::WaitForSingleObject(DecoderEvent.get(), DecoderWaitMs) == win::WAIT_OBJECT_0;
+}
 
 // Holds the component and readies the event for the signal that follows the next Play.
 void HoldDecoder() {
@@ -37,7 +39,8 @@ win::BOOL WaitDecoderReady(std::uint32_t startMs) {
     }
     if (startMs != 0) {
         win::ResetEvent(DecoderEvent.get());
-        Decoder->SetPosition(static_cast<int>(std::min<std::uint32_t>(startMs, std::numeric_limits<int>::max())));
+        Decoder->SetPosition(
+            static_cast<int>(std::min<std::uint32_t>(startMs, std::numeric_limits<int>::max())));
         if (!WaitForDecoder()) {
             return win::FALSE;
         }

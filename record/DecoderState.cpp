@@ -17,7 +17,9 @@ std::atomic<std::int32_t> OutTimeBase{0};
 std::atomic<std::int64_t> OutBytes{0};
 
 void StopDecoder() {
-    Decoder->Stop();
+    if (Decoder != nullptr) {
+        Decoder->Stop();
+    }
     win::MSG stale{};
     while (win::PeekMessageA(&stale, DecoderWindow, WM_DECODER_EOF, WM_DECODER_ABORT, win::PM_REMOVE)) {
     }

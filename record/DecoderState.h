@@ -15,14 +15,14 @@
 constexpr win::UINT WM_DECODER_ABORT = win::WM_USER + 3;
 constexpr win::DWORD DecoderWaitMs = 5000;
 
-extern bool Mp3EngineStarted;              // the component is started, for the rest of the process
-extern win::HWND DecoderWindow;            // the hidden window "mp3decmsgwnd"
-extern TDecoderDescriptor* Decoder;        // the component's descriptor
-extern win::UniqueHandle DecoderEvent;     // auto-reset; signalled by OutCanWrite and OutFlush
-extern std::atomic<bool> DecoderHold;      // while set, OutCanWrite answers 0 and no sink is fed
-extern std::atomic<CMusic*> DecoderSink;   // receives the PCM; not owned
-extern std::atomic<CMusic*> ProbedMusic;   // the object a probe fills; not owned
-extern std::atomic<std::int32_t> OutRate;  // the format of the last OutOpen
+extern bool Mp3EngineStarted;             // the component is started, for the rest of the process
+extern win::HWND DecoderWindow;           // the hidden window "mp3decmsgwnd"
+extern TDecoderDescriptor* Decoder;       // the component's descriptor
+extern win::UniqueHandle DecoderEvent;    // auto-reset; signalled by OutCanWrite and OutFlush
+extern std::atomic<bool> DecoderHold;     // while set, OutCanWrite answers 0 and no sink is fed
+extern std::atomic<CMusic*> DecoderSink;  // receives the PCM; not owned
+extern std::atomic<CMusic*> ProbedMusic;  // the object a probe fills; not owned
+extern std::atomic<std::int32_t> OutRate; // the format of the last OutOpen
 extern std::atomic<std::int32_t> OutChannels;
 extern std::atomic<std::int32_t> OutBits;
 extern std::atomic<std::int32_t> OutTimeBase; // ms, set by OutFlush

@@ -1,6 +1,7 @@
 // The MP3 writer (LAME into a new or continued file) and the ID3 tag operations.
 #include "Mp3Music.h"
 
+#include "DecoderGlue.h"
 #include "Mp3Frames.h"
 #include "Utf8Text.h"
 
@@ -49,13 +50,13 @@ CMp3Music::~CMp3Music() = default;
 
 // Reading MP3 audio comes with playback, through the decoder component.
 BOOL CMp3Music::GetMusicInfo() {
-    return win::FALSE;
+    return Mp3ProbeInfo(this);
 }
-BOOL CMp3Music::StartConvert(CMusic*) {
-    return win::FALSE;
+BOOL CMp3Music::StartConvert(CMusic* sink) {
+    return Mp3StartDecode(this, sink);
 }
 BOOL CMp3Music::CancelConvert() {
-    return win::FALSE;
+    return Mp3CancelDecode(this);
 }
 
 BOOL CMp3Music::GetSongInfo() {

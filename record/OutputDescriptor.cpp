@@ -76,14 +76,13 @@ int OutGetTime() {
         return OutTimeBase;
     }
     const std::int64_t bytes = OutBytes;
-    std::int64_t ms =
-        bytes / samplesPerSecond * 1000 + bytes % samplesPerSecond * 1000 / samplesPerSecond;
+    std::int64_t ms = bytes / samplesPerSecond * 1000 + bytes % samplesPerSecond * 1000 / samplesPerSecond;
     if (OutBits == 16) {
         ms /= 2;
     }
     const std::int64_t time = ms + OutTimeBase;
-    return static_cast<int>(std::clamp<std::int64_t>(time, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(time, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void DecoderSetInfo(int bitRateKbps, int, int channels) {
@@ -99,4 +98,6 @@ void DecoderSetInfo(int bitRateKbps, int, int channels) {
 
 void DecoderNoOp() {}
 
-int DecoderReturnZero() { return 0; }
+int DecoderReturnZero() {
+    return 0;
+}

@@ -17,6 +17,6 @@ set_target_properties(record_mp3dec PROPERTIES
     VISIBILITY_INLINES_HIDDEN ON)
 target_include_directories(record_mp3dec PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(record_mp3dec PUBLIC mp3dec_descriptor win ${CMAKE_DL_LIBS})
-# The component is loaded from the engine's folder, so it is built with everything that holds the glue.
-add_dependencies(record_mp3dec mp3dec)
 target_link_libraries(RecordCore PUBLIC record_mp3dec $<TARGET_OBJECTS:record_mp3dec>)
+# The engine loads the component from its own folder at run time, so the component is built with it.
+add_dependencies(Record mp3dec)
