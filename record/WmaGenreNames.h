@@ -5,4 +5,5 @@
 
 #include <span>
 
-extern const std::span<const char* const, kId3v1GenreCount> WmaGenreNames;
+inline constexpr std::span<const char* const, kId3v1GenreCount> WmaGenreNames{Id3GenreNames.data(),
+                                                                              kId3v1GenreCount};

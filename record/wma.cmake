@@ -3,7 +3,6 @@
 add_library(record_wma OBJECT
     ${CMAKE_CURRENT_LIST_DIR}/WmaCallback.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WmaCallback.h
-    ${CMAKE_CURRENT_LIST_DIR}/WmaGenreNames.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WmaGenreNames.h
     ${CMAKE_CURRENT_LIST_DIR}/WmaMediaTypeBuffer.h
     ${CMAKE_CURRENT_LIST_DIR}/WmaMusic.cpp

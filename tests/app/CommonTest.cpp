@@ -43,6 +43,10 @@ TEST(FileTypeNames, AreTheEightTypesInCodeOrder) {
     }
 }
 
+TEST(GenreNames, AreTheEnginesTableNotACopy) {
+    EXPECT_EQ(GenreNames.data(), Id3GenreNames.data());
+}
+
 TEST(GenreNames, HoldTheListLetterForLetter) {
     ASSERT_EQ(GenreNames.size(), 126u);
     const std::pair<std::size_t, const char*> spot[] = {{0, "Blues"},        {17, "Rock"},
