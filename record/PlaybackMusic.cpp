@@ -98,12 +98,12 @@ BOOL CPlaybackMusic::WriteSamples(const void* data, std::uint64_t byteCount) {
     if (size == 0) {
         return win::TRUE;
     }
-    auto buffer = std::unique_ptr<TOutputBuffer>(new (std::nothrow) TOutputBuffer);
-    if (buffer == nullptr) {
-        return win::FALSE;
-    }
-    buffer->Data.reset(new (std::nothrow) char[size]);
-    if (buffer->Data == nullptr) {
+    std::unique_ptr<TOutputBuffer> buffer;
+    try {
+        buffer = std::make_unique<TOutputBuffer>();
+        buffer->Data = std::make_unique_for_overwrite<char[]>(size);
+    } catch (const std::bad_alloc&) {
+        // The reader stops and closes; what is queued then comes back at once.
         CutAtClose = true;
         return win::FALSE;
     }

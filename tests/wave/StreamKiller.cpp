@@ -1,4 +1,4 @@
-// Ends record streams from the server's side, as a lost device does.
+// Ends record or playback streams from the server's side, as a lost device does.
 #include "StreamKiller.h"
 
 #include <cstdint>
@@ -38,9 +38,10 @@ bool Await(pa_mainloop* loop, pa_operation* operation) {
     return done;
 }
 
-} // namespace
-
-int KillRecordStreams(std::string& error) {
+// Lists the streams of one direction with list(context, collect, into) and kills each with kill(context,
+// index).
+template <typename Info, typename List, typename Kill>
+int KillStreams(std::string& error, const char* what, List list, Kill kill) {
     std::unique_ptr<pa_mainloop, LoopDeleter> loop(pa_mainloop_new());
     std::unique_ptr<pa_context, ContextDeleter> context(
         pa_context_new(pa_mainloop_get_api(loop.get()), "wave-test-killer"));
@@ -55,23 +56,40 @@ int KillRecordStreams(std::string& error) {
             return -1;
         }
     }
-    std::vector<std::uint32_t> outputs;
-    const auto collect = [](pa_context*, const pa_source_output_info* info, int eol, void* into) {
+    std::vector<std::uint32_t> streams;
+    const auto collect = [](pa_context*, const Info* info, int eol, void* into) {
         if (eol == 0) {
             static_cast<std::vector<std::uint32_t>*>(into)->push_back(info->index);
         }
     };
-    if (!Await(loop.get(), pa_context_get_source_output_info_list(context.get(), collect, &outputs))) {
-        error = "listing the record streams failed";
+    if (!Await(loop.get(), list(context.get(), collect, &streams))) {
+        error = std::string("listing the ") + what + " streams failed";
         return -1;
     }
-    for (const std::uint32_t index : outputs) {
-        if (!Await(loop.get(), pa_context_kill_source_output(context.get(), index, nullptr, nullptr))) {
-            error = "killing record stream " + std::to_string(index) + " failed";
+    for (const std::uint32_t index : streams) {
+        if (!Await(loop.get(), kill(context.get(), index))) {
+            error = std::string("killing ") + what + " stream " + std::to_string(index) + " failed";
             return -1;
         }
     }
-    return static_cast<int>(outputs.size());
+    return static_cast<int>(streams.size());
+}
+
+} // namespace
+
+int KillRecordStreams(std::string& error) {
+    return KillStreams<pa_source_output_info>(error, "record", pa_context_get_source_output_info_list,
+                                              [](pa_context* context, std::uint32_t index) {
+                                                  return pa_context_kill_source_output(context, index,
+                                                                                       nullptr, nullptr);
+                                              });
+}
+
+int KillPlaybackStreams(std::string& error) {
+    return KillStreams<pa_sink_input_info>(
+        error, "playback", pa_context_get_sink_input_info_list, [](pa_context* context, std::uint32_t index) {
+            return pa_context_kill_sink_input(context, index, nullptr, nullptr);
+        });
 }
 
 } // namespace wavetests

@@ -1,7 +1,7 @@
 // The caller's capture buffers of one device, filled in the order they were added.
 #include "HeaderQueue.h"
 
-#include "win/Window.h"
+#include "DeviceTable.h"
 
 namespace win {
 
@@ -32,10 +32,7 @@ void HeaderQueue::FinishHead() {
     }
     header->lpNext = nullptr;
     header->dwFlags = (header->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
-    if (window_ != nullptr) {
-        PostMessageA(window_, MM_WIM_DATA, reinterpret_cast<WPARAM>(owner_),
-                     reinterpret_cast<LPARAM>(header));
-    }
+    PostToCallback(window_, MM_WIM_DATA, owner_, header);
 }
 
 void HeaderQueue::FinishAll() {

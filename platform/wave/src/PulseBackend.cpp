@@ -1,6 +1,7 @@
-// Wave-in devices on the sound server: the device list and the opening of record devices.
+// Devices on the sound server: the source list, and the opening of record and playback devices.
 #include "PulseConnection.h"
 #include "PulseWaveIn.h"
+#include "PulseWaveOut.h"
 #include "SourceList.h"
 #include "TestBackend.h"
 
@@ -41,6 +42,18 @@ public:
         }
         device = std::make_unique<PulseWaveIn>(connection_, source == nullptr ? std::string() : source->name,
                                                window, format);
+        return MMSYSERR_NOERROR;
+    }
+
+    MMRESULT OpenOutput(const WAVEFORMATEX& format, HWND window,
+                        std::unique_ptr<WaveOutDevice>& device) override {
+        // Declared before the guard: a device that failed to connect is destroyed without the lock held.
+        auto opened = std::make_unique<PulseWaveOut>(connection_, window, format);
+        std::lock_guard guard(*connection_);
+        if (const MMRESULT result = opened->Connect(); result != MMSYSERR_NOERROR) {
+            return result;
+        }
+        device = std::move(opened);
         return MMSYSERR_NOERROR;
     }
 

@@ -2,6 +2,7 @@
 #include "TestBackend.h"
 
 #include "TestWaveIn.h"
+#include "TestWaveOut.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -42,6 +43,16 @@ public:
             return config.failResult;
         }
         device = std::make_unique<TestWaveIn>(config, window, format);
+        return MMSYSERR_NOERROR;
+    }
+
+    MMRESULT OpenOutput(const WAVEFORMATEX& format, HWND window,
+                        std::unique_ptr<WaveOutDevice>& device) override {
+        const wavetest::Config config = Config();
+        if (config.outputOpenResult != MMSYSERR_NOERROR) {
+            return config.outputOpenResult;
+        }
+        device = std::make_unique<TestWaveOut>(config.outputPace, window, format);
         return MMSYSERR_NOERROR;
     }
 
@@ -107,8 +118,9 @@ bool IsEnabled() {
 
 Stats GetStats() {
     const Counters& counters = TheCounters();
-    return {counters.opens, counters.closes, counters.openDevices, counters.framesDelivered,
-            counters.buffersDelivered};
+    return {counters.opens,           counters.closes,           counters.openDevices,
+            counters.framesDelivered, counters.buffersDelivered, counters.outputOpens,
+            counters.outputCloses,    counters.openOutputs,      counters.outputBytesPlayed};
 }
 
 void ResetStats() {
@@ -117,6 +129,9 @@ void ResetStats() {
     counters.closes = 0;
     counters.framesDelivered = 0;
     counters.buffersDelivered = 0;
+    counters.outputOpens = 0;
+    counters.outputCloses = 0;
+    counters.outputBytesPlayed = 0;
 }
 
 } // namespace wavetest

@@ -15,6 +15,10 @@ struct Counters {
     std::atomic<UINT> openDevices{0};
     std::atomic<unsigned long long> framesDelivered{0};
     std::atomic<UINT> buffersDelivered{0};
+    std::atomic<UINT> outputOpens{0};
+    std::atomic<UINT> outputCloses{0};
+    std::atomic<UINT> openOutputs{0};
+    std::atomic<unsigned long long> outputBytesPlayed{0};
 };
 Counters& TheCounters();
 } // namespace wavetest

@@ -3,7 +3,39 @@
 
 #include "TestBackend.h"
 
+#include <utility>
+
 namespace win {
+
+namespace {
+
+// As fast as queued, a caller hands buffers back one by one, a few microseconds apart; a wake-up costs more.
+constexpr std::chrono::microseconds LookOutFor{200};
+// The delivery thread holds the lock for one buffer's copy at a time.
+constexpr std::chrono::microseconds TryLockFor{50};
+
+// A short pause between two attempts that leaves the core to a sibling thread.
+inline void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// Calls attempt until it returns true or the span has passed; false when it never did.
+template <typename Attempt> bool KeepTrying(std::chrono::microseconds span, Attempt attempt) {
+    const auto until = std::chrono::steady_clock::now() + span;
+    while (!attempt()) {
+        if (std::chrono::steady_clock::now() >= until) {
+            return false;
+        }
+        Relax();
+    }
+    return true;
+}
+
+} // namespace
 
 TestWaveIn::TestWaveIn(const wavetest::Config& config, HWND window, const WAVEFORMATEX& format)
     : WaveInDevice(window, format), config_(config),
@@ -18,6 +50,25 @@ TestWaveIn::~TestWaveIn() {
     delivery_.join();
     ++wavetest::TheCounters().closes;
     --wavetest::TheCounters().openDevices;
+}
+
+void TestWaveIn::lock() {
+    // Waiting out one buffer's copy costs less than sleeping and being woken.
+    ++lockWanted_;
+    if (!KeepTrying(TryLockFor, [this] { return mutex_.try_lock(); })) {
+        mutex_.lock();
+    }
+    --lockWanted_;
+}
+
+void TestWaveIn::unlock() {
+    const bool wake = std::exchange(wakePending_, false);
+    mutex_.unlock();
+    // Woken only now, the thread does not wake just to wait for the lock; the table of open devices keeps
+    // the device alive until this call has returned.
+    if (wake) {
+        wake_.notify_one();
+    }
 }
 
 MMRESULT TestWaveIn::AdmitPrepare() {
@@ -42,27 +93,34 @@ MMRESULT TestWaveIn::StartCapture() {
     clockStart_ = Clock::now();
     framesSinceStart_ = 0;
     ++generation_;
-    wake_.notify_one();
+    Notify();
     return MMSYSERR_NOERROR;
 }
 
 void TestWaveIn::StopCapture() {
     CatchUp();
     ++generation_;
-    wake_.notify_one();
+    Notify();
 }
 
 void TestWaveIn::EndCapture() {
     StopCapture();
 }
 
+void TestWaveIn::Notify() {
+    wakePending_ = true;
+    ++news_;
+}
+
 void TestWaveIn::Run(std::stop_token stop) {
     std::unique_lock lock(mutex_);
     while (!stop.stop_requested()) {
         if (!Deliverable()) {
+            LookOutForBuffer(lock, stop);
             wake_.wait(lock, stop, [this] { return Deliverable(); });
         } else if (config_.pace == wavetest::Pace::AsFastAsQueued) {
             Deliver(Queue().HeadRoom() / Format().nBlockAlign);
+            LetCallersIn(lock, stop);
         } else {
             CatchUp();
             const auto headFull = WhenCaptured(framesSinceStart_ + Queue().HeadRoom() / Format().nBlockAlign);
@@ -70,6 +128,27 @@ void TestWaveIn::Run(std::stop_token stop) {
                              [this, seen = generation_] { return generation_ != seen; });
         }
     }
+}
+
+// As fast as queued, while capturing: a caller that hands buffers back one by one then finds the thread
+// awake and need not wake it each time.
+void TestWaveIn::LookOutForBuffer(std::unique_lock<std::mutex>& lock, const std::stop_token& stop) {
+    if (config_.pace != wavetest::Pace::AsFastAsQueued || !Capturing() || lost_) {
+        return;
+    }
+    const UINT seen = news_;
+    lock.unlock();
+    KeepTrying(LookOutFor, [&] { return news_ != seen || stop.stop_requested(); });
+    lock.lock();
+}
+
+void TestWaveIn::LetCallersIn(std::unique_lock<std::mutex>& lock, const std::stop_token& stop) {
+    if (lockWanted_ == 0) {
+        return;
+    }
+    lock.unlock();
+    KeepTrying(TryLockFor, [&] { return lockWanted_ == 0 || stop.stop_requested(); });
+    lock.lock();
 }
 
 void TestWaveIn::Deliver(std::size_t frameCount) {

@@ -5,6 +5,7 @@
 #include "WaveInDevice.h"
 #include "win/WaveTestBackend.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -13,26 +14,31 @@
 namespace win {
 
 // The delivery thread lives as long as the device. With Pace::AsFastAsQueued it fills every buffer as soon
-// as it is queued; with Pace::RealTime it fills what the clock says has been captured since the start.
+// as it is queued, one buffer per hold of the lock; with Pace::RealTime it fills what the clock says has
+// been captured since the start.
 class TestWaveIn final : public WaveInDevice {
 public:
     TestWaveIn(const wavetest::Config& config, HWND window, const WAVEFORMATEX& format);
     ~TestWaveIn() override;
 
-    void lock() override { mutex_.lock(); }
-    void unlock() override { mutex_.unlock(); }
+    void lock() override;
+    void unlock() override;
 
 private:
     using Clock = std::chrono::steady_clock;
 
     MMRESULT AdmitPrepare() override;
     MMRESULT AdmitAdd() override;
-    void BufferAdded() override { wake_.notify_one(); }
+    void BufferAdded() override { Notify(); }
     MMRESULT StartCapture() override;
     void StopCapture() override;
     void EndCapture() override;
 
+    // Lock held: the delivery thread has something new to look at.
+    void Notify();
     void Run(std::stop_token stop);
+    void LookOutForBuffer(std::unique_lock<std::mutex>& lock, const std::stop_token& stop);
+    void LetCallersIn(std::unique_lock<std::mutex>& lock, const std::stop_token& stop);
     bool Deliverable() const { return Capturing() && !lost_ && !Queue().Empty(); }
     // Fills frameCount frames into the queued buffers; frames without a buffer are lost.
     void Deliver(std::size_t frameCount);
@@ -48,6 +54,12 @@ private:
     bool lost_ = false;
     // Changes at every start, stop and reset, so that a timed wait of the thread notices them.
     UINT generation_ = 0;
+    // The delivery thread is woken when the caller lets go of the lock, not while it still holds it.
+    bool wakePending_ = false;
+    // Bumped by Notify; the delivery thread watches it for a moment before it sleeps.
+    std::atomic<UINT> news_{0};
+    // Callers of lock() waiting for it; the delivery thread lets go between buffers while there are any.
+    std::atomic<int> lockWanted_{0};
     Clock::time_point clockStart_;
     std::uint64_t framesSinceStart_ = 0;
     std::mutex mutex_;

@@ -5,9 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace win {
 
+// A tone of a whole number of hertz repeats after a whole number of frames; that period is computed once
+// and copied out, so filling a buffer costs about as much as copying it. Other tones are computed frame by
+// frame.
 class ToneGenerator {
 public:
     ToneGenerator(double toneHz, double amplitude, DWORD sampleRate, WORD channels);
@@ -17,10 +21,17 @@ public:
     void Skip(std::size_t frameCount) { frame_ += frameCount; }
 
 private:
+    void BuildPeriod(std::uint64_t toneHz, DWORD sampleRate);
+    void CopyPeriod(char* destination, std::size_t frameCount) const;
+    void Compute(char* destination, std::size_t frameCount) const;
+    void Store(char*& destination, std::int16_t sample) const;
+
     double cyclesPerFrame_;
     double scale_;
     WORD channels_;
     std::uint64_t frame_ = 0;
+    std::vector<char> period_; // interleaved frames of one period; empty for a computed tone
+    std::size_t periodFrames_ = 0;
 };
 
 } // namespace win

@@ -1,4 +1,4 @@
-// Where wave-in devices come from.
+// Where wave-in and wave-out devices come from.
 #include "WaveBackend.h"
 
 #include "TestBackend.h"

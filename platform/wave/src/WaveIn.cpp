@@ -2,13 +2,12 @@
 #include "win/WaveIn.h"
 
 #include "DeviceName.h"
+#include "DeviceTable.h"
 #include "WaveBackend.h"
 #include "win/Window.h"
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
-#include <vector>
 
 namespace win {
 
@@ -19,48 +18,8 @@ constexpr DWORD MaxSampleRate = 384000;
 // Every 16-bit format at the standard rates, mono and stereo.
 constexpr DWORD SixteenBitFormats = 0x000CCCCCu;
 
-// What becomes of a device after a call that succeeded.
-enum class After { Keep, Close };
-
-// The open devices. A handle is valid while its device is in the table; each call holds the table's lock
-// for its whole length, so a device is never destroyed while another thread is using it.
-class DeviceTable {
-public:
-    // Runs action with the device's lock held. After::Close destroys the device when the action succeeded,
-    // without its own lock held: a device takes it to tear its stream down.
-    template <typename Action>
-    MMRESULT WithDevice(HWAVEIN handle, Action&& action, After after = After::Keep) {
-        std::lock_guard guard(mutex_);
-        const auto found = std::find_if(
-            devices_.begin(), devices_.end(),
-            [handle](const std::unique_ptr<WaveInDevice>& device) { return device.get() == handle; });
-        if (found == devices_.end()) {
-            return MMSYSERR_INVALHANDLE;
-        }
-        MMRESULT result = MMSYSERR_NOERROR;
-        {
-            std::lock_guard deviceGuard(**found);
-            result = action(**found);
-        }
-        if (after == After::Close && result == MMSYSERR_NOERROR) {
-            devices_.erase(found);
-        }
-        return result;
-    }
-
-    HWAVEIN Insert(std::unique_ptr<WaveInDevice> device) {
-        std::lock_guard guard(mutex_);
-        devices_.push_back(std::move(device));
-        return devices_.back().get();
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::unique_ptr<WaveInDevice>> devices_;
-};
-
-DeviceTable& Devices() {
-    static DeviceTable table;
+DeviceTable<WaveInDevice>& Devices() {
+    static DeviceTable<WaveInDevice> table;
     return table;
 }
 
@@ -70,16 +29,6 @@ bool IsSupportedFormat(const WAVEFORMATEX& format) {
     const bool rate = format.nSamplesPerSec > 0 && format.nSamplesPerSec <= MaxSampleRate;
     return pcm16 && channels && rate && format.nBlockAlign == format.nChannels * 2 &&
            format.nAvgBytesPerSec == format.nSamplesPerSec * format.nBlockAlign;
-}
-
-bool IsHeader(const WAVEHDR* header, UINT headerSize) {
-    return header != nullptr && headerSize >= sizeof(WAVEHDR);
-}
-
-void Post(HWND window, UINT message, HWAVEIN device) {
-    if (window != nullptr) {
-        PostMessageA(window, message, reinterpret_cast<WPARAM>(device), 0);
-    }
 }
 
 } // namespace
@@ -132,26 +81,20 @@ MMRESULT waveInOpen(HWAVEIN* device, UINT deviceId, const WAVEFORMATEX* format, 
         return result;
     }
     *device = Devices().Insert(std::move(opened));
-    Post(window, MM_WIM_OPEN, *device);
+    PostToCallback(window, MM_WIM_OPEN, *device);
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT waveInPrepareHeader(HWAVEIN device, WAVEHDR* header, UINT headerSize) {
-    return Devices().WithDevice(device, [=](WaveInDevice& open) {
-        return IsHeader(header, headerSize) ? open.Prepare(*header) : MMSYSERR_INVALPARAM;
-    });
+    return Devices().WithHeader(device, header, headerSize, &WaveInDevice::Prepare);
 }
 
 MMRESULT waveInUnprepareHeader(HWAVEIN device, WAVEHDR* header, UINT headerSize) {
-    return Devices().WithDevice(device, [=](WaveInDevice& open) {
-        return IsHeader(header, headerSize) ? open.Unprepare(*header) : MMSYSERR_INVALPARAM;
-    });
+    return Devices().WithHeader(device, header, headerSize, &WaveInDevice::Unprepare);
 }
 
 MMRESULT waveInAddBuffer(HWAVEIN device, WAVEHDR* header, UINT headerSize) {
-    return Devices().WithDevice(device, [=](WaveInDevice& open) {
-        return IsHeader(header, headerSize) ? open.Add(*header) : MMSYSERR_INVALPARAM;
-    });
+    return Devices().WithHeader(device, header, headerSize, &WaveInDevice::Add);
 }
 
 MMRESULT waveInStart(HWAVEIN device) {
@@ -167,18 +110,7 @@ MMRESULT waveInReset(HWAVEIN device) {
 }
 
 MMRESULT waveInClose(HWAVEIN device) {
-    HWND window = nullptr;
-    const MMRESULT result = Devices().WithDevice(
-        device,
-        [&window](WaveInDevice& open) {
-            window = open.Window();
-            return open.CheckClosable();
-        },
-        After::Close);
-    if (result == MMSYSERR_NOERROR) {
-        Post(window, MM_WIM_CLOSE, device);
-    }
-    return result;
+    return Devices().Close(device, MM_WIM_CLOSE);
 }
 
 DWORD waveInGetLostBytes(HWAVEIN device) {

@@ -1,34 +1,19 @@
 // One open wave-in device: the header rules shared by every backend.
 #include "WaveInDevice.h"
 
+#include "DeviceTable.h"
+
 namespace win {
 
 WaveInDevice::WaveInDevice(HWND window, const WAVEFORMATEX& format)
     : window_(window), format_(format), queue_(this, window, format.nBlockAlign) {}
 
 MMRESULT WaveInDevice::Prepare(WAVEHDR& header) {
-    if (header.lpData == nullptr) {
-        return MMSYSERR_INVALPARAM;
-    }
-    if ((header.dwFlags & WHDR_INQUEUE) != 0) {
-        return WAVERR_STILLPLAYING;
-    }
-    if ((header.dwFlags & WHDR_PREPARED) != 0) {
-        return MMSYSERR_NOERROR;
-    }
-    if (const MMRESULT result = AdmitPrepare(); result != MMSYSERR_NOERROR) {
-        return result;
-    }
-    header.dwFlags |= WHDR_PREPARED;
-    return MMSYSERR_NOERROR;
+    return PrepareHeader(header, [this] { return AdmitPrepare(); });
 }
 
 MMRESULT WaveInDevice::Unprepare(WAVEHDR& header) {
-    if ((header.dwFlags & WHDR_INQUEUE) != 0) {
-        return WAVERR_STILLPLAYING;
-    }
-    header.dwFlags &= ~WHDR_PREPARED;
-    return MMSYSERR_NOERROR;
+    return UnprepareHeader(header);
 }
 
 MMRESULT WaveInDevice::Add(WAVEHDR& header) {
