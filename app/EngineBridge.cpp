@@ -18,16 +18,16 @@ std::unordered_map<win::HWND, TZorvane*>& Windows() {
     return windows;
 }
 
-// Called on the posting thread: carries the drain to the GUI thread's event loop.
-void WakeGuiThread(void*) {
-    QMetaObject::invokeMethod(
-        qApp,
-        [] {
-            if (!win::DrainMessages()) {
-                QCoreApplication::quit();
-            }
-        },
-        Qt::QueuedConnection);
+// A quit request ends the loop with its exit code, without closing the windows first: the quit after a
+// command-line recording writes no settings.
+void DrainGuiQueue() {
+    if (win::DrainMessages()) {
+        return;
+    }
+    win::MSG quit{};
+    if (win::PeekMessageA(&quit, nullptr, win::WM_QUIT, win::WM_QUIT, win::PM_REMOVE)) {
+        QCoreApplication::exit(static_cast<int>(quit.wParam));
+    }
 }
 
 QMessageBox::StandardButtons ButtonsOf(win::UINT type) {
@@ -88,16 +88,16 @@ win::LRESULT MessageWindowProc(win::HWND handle, win::UINT message, win::WPARAM 
     TZorvane* window = it->second;
     switch (message) {
     case MM_WOM_DONE:
-        window->MMWomDone(wParam, lParam);
+        RunHandler([&] { window->MMWomDone(wParam, lParam); });
         return 0;
     case WM_STARTUP:
-        window->WMStartUp();
+        RunHandler([&] { window->WMStartUp(); });
         return 0;
     case WM_RECORD_LEVEL:
-        window->WMRecordLevel(wParam, lParam);
+        RunHandler([&] { window->WMRecordLevel(wParam, lParam); });
         return 0;
     case WM_PLAYBACK_END:
-        window->WMPlaybackEnd();
+        RunHandler([&] { window->WMPlaybackEnd(); });
         return 0;
     default:
         return win::DefWindowProcA(handle, message, wParam, lParam);
@@ -106,8 +106,16 @@ win::LRESULT MessageWindowProc(win::HWND handle, win::UINT message, win::WPARAM 
 
 } // namespace
 
-void InstallEngineBridge() {
+void WakeGuiThread(void*) {
+    QMetaObject::invokeMethod(qApp, DrainGuiQueue, Qt::QueuedConnection);
+}
+
+void InstallQueueWake() {
     win::SetQueueWakeHook(WakeGuiThread, nullptr);
+}
+
+void InstallEngineBridge() {
+    InstallQueueWake();
     win::SetMessageBoxHandler(ShowQtMessageBox, nullptr);
 }
 

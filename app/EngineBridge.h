@@ -6,6 +6,7 @@
 #include "win/Window.h"
 
 #include <QString>
+#include <stdexcept>
 
 class TZorvane;
 
@@ -13,6 +14,10 @@ QString ApplicationTitle();
 
 // Installs the queue hook and the message-box handler; call once on the GUI thread before the engine runs.
 void InstallEngineBridge();
+// Only the queue hook: the GUI thread's engine messages are dispatched from Qt's event loop.
+void InstallQueueWake();
+// The queue hook itself, for hosts that watch the wakes: called on the posting thread.
+void WakeGuiThread(void* Context);
 
 // Loads the engine; when it or one of its entries is missing, says what is missing and returns false.
 bool BindEngineLibrary();
@@ -27,3 +32,19 @@ void DestroyMessageWindow(win::HWND Handle);
 int ShowMessageBox(const QString& Text, win::UINT Type, const QString& Caption = ApplicationTitle());
 // An error box whose text is Message with a full stop added.
 void ShowErrorMessage(const QString& Message);
+
+// A failure that ends the handler it happens in, as the platform's exceptions do.
+class EProgramError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Runs one handler as the message loop's default handler would: an exception ends the handler, is shown
+// in an error box, and the program goes on.
+template <typename Handler> void RunHandler(Handler&& Body) {
+    try {
+        Body();
+    } catch (const std::exception& error) {
+        ShowErrorMessage(QString::fromUtf8(error.what()));
+    }
+}

@@ -1,15 +1,10 @@
-// Handlers whose windows and rules come with the recording, playback, queue, tag, about and options
+// Handlers whose windows and rules come with the playback, queue, tag, real-time log, about and options
 // windows; until then they do nothing.
 #include "Zorvane.h"
 
 void TZorvane::EditMP3Tag1Click(QObject*) {}
 void TZorvane::About1Click(QObject*) {}
-void TZorvane::tmRecordTimeTimer(QObject*) {}
-void TZorvane::btnStopClick(QObject*) {}
-void TZorvane::tbPauseClick(QObject*) {}
-void TZorvane::tbrecandpauseClick(QObject*) {}
-void TZorvane::tbRecordClick(QObject*) {}
-void TZorvane::tbOpenClick(QObject*) {}
+void TZorvane::AppendRealTimeLog() {}
 void TZorvane::tbPlayItClick(QObject*) {}
 void TZorvane::tbStopPlaybackClick(QObject*) {}
 void TZorvane::imTrackButtonMouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
@@ -21,6 +16,4 @@ void TZorvane::tbQueueClick(QObject*) {}
 void TZorvane::tmQueueTimer(QObject*) {}
 void TZorvane::tbSetClick(QObject*) {}
 void TZorvane::MMWomDone(win::WPARAM, win::LPARAM) {}
-void TZorvane::WMStartUp() {}
-void TZorvane::WMRecordLevel(win::WPARAM, win::LPARAM) {}
 void TZorvane::WMPlaybackEnd() {}

@@ -31,8 +31,11 @@ add_custom_target(zorvane_support_files DEPENDS ${ZORVANE_TRAY_OUTPUTS} ${ZORVAN
 
 # Everything of the program but its entry, so that tests build the main window as the program does.
 add_library(zorvane_main STATIC
+    CommandLine.cpp
     common.cpp
     EngineBridge.cpp
+    FileExists.cpp
+    FileExists.ui
     IniFile.cpp
     Meters.cpp
     MixerButton.cpp
@@ -40,14 +43,19 @@ add_library(zorvane_main STATIC
     PendingHandlers.cpp
     ProgramFolder.cpp
     queue.cpp
+    RecordingControl.cpp
+    SaveDialog.cpp
     Settings.cpp
     Shell.cpp
+    SilenceRules.cpp
+    TargetFile.cpp
     Zorvane.cpp
     Zorvane.ui)
 set_target_properties(zorvane_main PROPERTIES AUTOMOC ON AUTOUIC ON)
 set_source_files_properties(${ZORVANE_ART_OUTPUTS} PROPERTIES GENERATED TRUE)
 qt_add_resources(zorvane_main zorvane_art_pictures PREFIX /art BASE ${ZORVANE_ART_DIR} FILES ${ZORVANE_ART_OUTPUTS})
-target_include_directories(zorvane_main PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+# The forms' generated headers too, so that tests reach the components by their names.
+target_include_directories(zorvane_main PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/zorvane_main_autogen/include)
 target_link_libraries(zorvane_main PUBLIC Qt6::Widgets controls kestmixer RecordIO win zorvane_art)
 
 add_executable(zorvane main.cpp)

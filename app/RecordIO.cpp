@@ -6,26 +6,63 @@
 #include <string>
 #include <system_error>
 
-StartRecordProc StartRecord = nullptr;
-StopRecordProc StopRecord = nullptr;
-PauseRecordProc PauseRecord = nullptr;
-ResumeRecordProc ResumeRecord = nullptr;
-IsMusicClosedProc IsMusicClosed = nullptr;
-PlayFileProc PlayFile = nullptr;
-PlayWomDoneProc PlayWomDone = nullptr;
-StopPlayProc StopPlay = nullptr;
-CheckFileInfoProc CheckFileInfo = nullptr;
-GetSongInfoProc GetSongInfo = nullptr;
-SetSongInfoProc SetSongInfo = nullptr;
+namespace {
+
+// Until the engine is bound, its features are refused: nothing starts, nothing runs, no file is read.
+namespace unbound {
+win::BOOL StartRecord(const TRecordParams*, const char*, win::BOOL, std::int32_t, std::int32_t, std::uint32_t,
+                      win::HWND) {
+    return win::FALSE;
+}
+void Nothing() {}
+win::BOOL IsMusicClosed() {
+    return win::TRUE;
+}
+win::BOOL PlayFile(win::HWND, const char*, std::uint32_t, const TMusicInfo*) {
+    return win::FALSE;
+}
+std::int32_t PlayWomDone(void*, win::WAVEHDR*) {
+    return 0;
+}
+win::BOOL StopPlay() {
+    return win::TRUE;
+}
+win::BOOL CheckFileInfo(const char*, TMusicInfo*) {
+    return win::FALSE;
+}
+win::BOOL GetSongInfo(const char*, TSongInfo*) {
+    return win::FALSE;
+}
+win::BOOL SetSongInfo(const char*, const TSongInfo*) {
+    return win::FALSE;
+}
+} // namespace unbound
+
+} // namespace
+
+StartRecordProc StartRecord = unbound::StartRecord;
+StopRecordProc StopRecord = unbound::Nothing;
+PauseRecordProc PauseRecord = unbound::Nothing;
+ResumeRecordProc ResumeRecord = unbound::Nothing;
+IsMusicClosedProc IsMusicClosed = unbound::IsMusicClosed;
+PlayFileProc PlayFile = unbound::PlayFile;
+PlayWomDoneProc PlayWomDone = unbound::PlayWomDone;
+StopPlayProc StopPlay = unbound::StopPlay;
+CheckFileInfoProc CheckFileInfo = unbound::CheckFileInfo;
+GetSongInfoProc GetSongInfo = unbound::GetSongInfo;
+SetSongInfoProc SetSongInfo = unbound::SetSongInfo;
 
 namespace {
 
 std::string BindError = "The engine library has not been loaded yet.";
 bool Bound = false;
 
+// A missing entry keeps its refusing stand-in.
 template <typename Proc> bool BindExport(void* library, const char* name, Proc& proc) {
     void* address = dlsym(library, name);
-    proc = reinterpret_cast<Proc>(address);
+    if (address != nullptr) {
+        proc = reinterpret_cast<Proc>(address);
+    }
     return address != nullptr;
 }
 

@@ -153,7 +153,7 @@ void TZorvane::SetupHandlers() {
         {ui->tbSet, &TZorvane::tbSetClick},
     };
     for (const auto& [button, handler] : buttons) {
-        button->OnClick = [this, handler](QObject* Sender) { (this->*handler)(Sender); };
+        button->OnClick = [this, handler](QObject* Sender) { RunHandler([&] { (this->*handler)(Sender); }); };
     }
 
     const std::pair<QAction*, Handler> items[] = {
@@ -176,7 +176,8 @@ void TZorvane::SetupHandlers() {
         {ui->Exit1, &TZorvane::Exit1Click},
     };
     for (const auto& [item, handler] : items) {
-        connect(item, &QAction::triggered, this, [this, item, handler] { (this->*handler)(item); });
+        connect(item, &QAction::triggered, this,
+                [this, item, handler] { RunHandler([&] { (this->*handler)(item); }); });
     }
     // The menu has already flipped the check mark; the handler flips it itself.
     connect(ui->AlwaysOnTop1, &QAction::triggered, this, [this] {
@@ -188,8 +189,9 @@ void TZorvane::SetupHandlers() {
     TrayIcon1->OnDblClick = [this](QObject* Sender) { TrayIcon1DblClick(Sender); };
 
     connect(tmRecordCircle, &QTimer::timeout, this, [this] { tmRecordCircleTimer(tmRecordCircle); });
-    connect(tmRecordTime, &QTimer::timeout, this, [this] { tmRecordTimeTimer(tmRecordTime); });
-    connect(tmQueue, &QTimer::timeout, this, [this] { tmQueueTimer(tmQueue); });
+    connect(tmRecordTime, &QTimer::timeout, this,
+            [this] { RunHandler([this] { tmRecordTimeTimer(tmRecordTime); }); });
+    connect(tmQueue, &QTimer::timeout, this, [this] { RunHandler([this] { RunQueueRunner(tmQueue); }); });
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             [this] { ApplicationEvents1Idle(qApp); });
 
@@ -253,6 +255,7 @@ void TZorvane::LoadTrayPictures() {
 }
 
 void TZorvane::ShowTrayPicture(Artwork::TrayPicture Picture) {
+    FTrayPicture = Picture;
     TrayIcon1->SetIcon(FTrayIcons[static_cast<std::size_t>(Picture)]);
     if (TrayIcon1->Active()) {
         TrayIcon1->SetActive(false);
@@ -287,6 +290,8 @@ void TZorvane::FormCloseQuery(QObject*, bool& CanClose) {
     }
     if (ShowMessageBox(QStringLiteral("You are recording, Stop recording and Quit ?"),
                        win::MB_YESNO | win::MB_ICONQUESTION, QStringLiteral("Confirm")) == win::IDYES) {
+        // No queue entry may start in the stop: the window closes with the file finished.
+        FClosing = true;
         btnStopClick(this);
     } else {
         CanClose = false;
@@ -308,6 +313,7 @@ void TZorvane::closeEvent(QCloseEvent* Event) {
         Event->ignore();
         return;
     }
+    FClosing = true;
     FormClose(this);
     Event->accept();
 }

@@ -1,13 +1,16 @@
 // TZorvane: the main window, the program's run state and its settings store. The settings are plain fields
 // that the dialogs read and write through the global instance Zorvane. Its handlers live in files named
-// after their concern (Settings.cpp, Shell.cpp, Meters.cpp, MixerButton.cpp); engine messages reach it
-// through a message window of its own. GUI thread only.
+// after their concern (Settings.cpp, Shell.cpp, RecordingControl.cpp, TargetFile.cpp, Meters.cpp,
+// SilenceRules.cpp, CommandLine.cpp, MixerButton.cpp); engine messages reach it through a message window of
+// its own. GUI thread only.
 #pragma once
 
 #include "Artwork.h"
 #include "ImageList/TImageList.h"
 #include "RecordTypes.h"
+#include "SaveDialog.h"
 #include "Trayicon/TTrayIcon.h"
+#include "win/System.h"
 
 #include <QIcon>
 #include <QImage>
@@ -19,11 +22,13 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace Ui {
 class TZorvane;
 }
+class TfmFileExists;
 
 // Posted by the main window to itself once at creation, to apply the command line.
 constexpr win::UINT WM_STARTUP = win::WM_USER + 10;
@@ -72,20 +77,40 @@ public:
     // Recording devices (MixerButton.cpp).
     void btnMixerClick(QObject* Sender);
 
-    // Meter pictures (Meters.cpp).
+    // Recording control (RecordingControl.cpp).
+    void StartRecording();
+    void StopRecordingEngine();
+    void btnStopClick(QObject* Sender);
+    void ResetRecordingDisplay();
+    void ShowRecordingStatus();
+    QString ElapsedText() const;
+    static QString TwoDigitStr(std::int32_t Value);
+    void TogglePause(bool Manual);
+    void tbPauseClick(QObject* Sender);
+    void tbrecandpauseClick(QObject* Sender);
+    void tmRecordTimeTimer(QObject* Sender);
+    // Stops a recording that still runs when the message loop has ended, so the file is finished.
+    void EndRecordingAtExit();
+
+    // Target file (TargetFile.cpp).
+    void tbRecordClick(QObject* Sender);
+    void tbOpenClick(QObject* Sender);
+    void MakeAutoName(QString& Name);
+
+    // Command line (CommandLine.cpp): WMStartUp applies the program's arguments, without the program name.
+    void WMStartUp();
+    void ApplyCommandLine(const QStringList& Arguments);
+
+    // Meters and silence rules (Meters.cpp, SilenceRules.cpp).
+    void WMRecordLevel(win::WPARAM WParam, win::LPARAM LParam);
     void DrawMeterBack();
     void DrawMeterLit(int Count);
     void DrawPeakMark();
 
-    // Handlers of the recording, playback, queue, tag, about and options windows (PendingHandlers.cpp).
+    // Handlers of the playback, queue, tag, log, about and options windows (PendingHandlers.cpp).
     void EditMP3Tag1Click(QObject* Sender);
     void About1Click(QObject* Sender);
-    void tmRecordTimeTimer(QObject* Sender);
-    void btnStopClick(QObject* Sender);
-    void tbPauseClick(QObject* Sender);
-    void tbrecandpauseClick(QObject* Sender);
-    void tbRecordClick(QObject* Sender);
-    void tbOpenClick(QObject* Sender);
+    void AppendRealTimeLog();
     void tbPlayItClick(QObject* Sender);
     void tbStopPlaybackClick(QObject* Sender);
     void imTrackButtonMouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
@@ -99,12 +124,18 @@ public:
     void tmQueueTimer(QObject* Sender);
     void tbSetClick(QObject* Sender);
     void MMWomDone(win::WPARAM WParam, win::LPARAM LParam);
-    void WMStartUp();
-    void WMRecordLevel(win::WPARAM WParam, win::LPARAM LParam);
     void WMPlaybackEnd();
 
     // Shows one of the notification-area pictures loaded at start-up.
     void ShowTrayPicture(Artwork::TrayPicture Picture);
+    Artwork::TrayPicture TrayPictureShown() const { return FTrayPicture; }
+
+    // The system tick count (ms, wrapping); tests put a clock of their own here.
+    std::function<win::DWORD()> TickSource = win::GetTickCount;
+    // The save dialog of the target file.
+    TSaveDialog SaveDialog1;
+    // Stands in for showing the file-exists dialog modally when set (tests click its buttons).
+    std::function<void(TfmFileExists&)> OnShowFileExists;
 
     // The components of the form.
     std::unique_ptr<Ui::TZorvane> ui;
@@ -162,6 +193,10 @@ public:
     bool FStartHidden = false;
     bool FWin9x = false;
     std::unique_ptr<QStringList> FTimeLog;
+    // A stop is under way (engine, display, tag editor): nested handlers leave the recording alone.
+    bool FStopping = false;
+    // The program is ending: nothing may start a recording any more.
+    bool FClosing = false;
 
     // Settings (keys and defaults in Settings.cpp).
     std::int32_t FRecordType = 0;
@@ -201,6 +236,23 @@ protected:
     void changeEvent(QEvent* Event) override;
 
 private:
+    struct MeterChannel;
+
+    void StopRecordingThen(QObject* Sender, bool RestartFollows);
+    void RestartUnderAutoName();
+    void RunQueueRunner(QObject* Sender);
+    void ShowPausedTitle();
+    void SetPauseButton(bool Paused);
+    void SetTargetName(const QString& Name);
+    bool ExecuteSaveDialog();
+    bool ChooseTargetFile();
+    bool SettleExistingFile();
+    std::int32_t AskFileExists();
+    void SetContinueValues();
+    bool ApplySilenceRules(std::int32_t LeftDb, std::int32_t RightDb);
+    bool QuietLimitReached(std::int32_t Seconds) const;
+    void UpdateMeter(const MeterChannel& Channel, std::int32_t Db, bool RewriteLabel, win::DWORD Now);
+
     void CreateComponents(std::unique_ptr<TrayShell> Shell);
     void SetupHandlers();
     void LoadTrayPictures();
@@ -213,6 +265,7 @@ private:
     QString FProgramFolder;
     win::HWND FHandle = nullptr;
     std::array<QIcon, 5> FTrayIcons; // loaded once, in the order of Artwork::TrayPictures
+    Artwork::TrayPicture FTrayPicture = Artwork::TrayPicture::Idle;
 };
 
 // The one main window, set while it exists.

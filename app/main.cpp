@@ -21,5 +21,7 @@ int main(int argc, char** argv) {
 
     TZorvane window(ProgramFolderPath());
     window.show();
-    return application.exec();
+    const int result = application.exec();
+    window.EndRecordingAtExit();
+    return result;
 }

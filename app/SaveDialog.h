@@ -1,0 +1,23 @@
+// The main window's save dialog: a title, a filter in the "Name(*.ext)|*.ext" form of the form resource,
+// and the chosen name. It asks nothing about overwriting. GUI thread only.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+class TSaveDialog {
+public:
+    QString Title;
+    QString Filter;
+    QString FileName;
+    // Stands in for the desktop's dialog when set (tests): fills FileName and says whether one was chosen.
+    std::function<bool(TSaveDialog&)> OnExecute;
+
+    // Shows the dialog modally; true with FileName set when the user chose a name.
+    bool Execute(QWidget* Owner);
+};
+
+// The filter turned into Qt's name filters: "Wav(*.wav)|*.wav" gives "Wav (*.wav)".
+QStringList QtNameFilters(const QString& Filter);
