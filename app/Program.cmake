@@ -66,3 +66,12 @@ add_dependencies(zorvane zorvane_support_files)
 if(TARGET Record)
     add_dependencies(zorvane Record)
 endif()
+
+# An install keeps the run-time layout: everything in <prefix>/lib/zorvane, a link in <prefix>/bin.
+set(ZORVANE_INSTALL_DIR lib/zorvane)
+install(TARGETS zorvane Record win wave kestmixer mp3dec
+    RUNTIME DESTINATION ${ZORVANE_INSTALL_DIR}
+    LIBRARY DESTINATION ${ZORVANE_INSTALL_DIR})
+install(FILES ${ZORVANE_TRAY_OUTPUTS} ${ZORVANE_RUNTIME_DIR}/help.html DESTINATION ${ZORVANE_INSTALL_DIR})
+install(CODE "file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
+    file(CREATE_LINK ../${ZORVANE_INSTALL_DIR}/zorvane \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/zorvane\" SYMBOLIC)")
