@@ -9,9 +9,6 @@ namespace playbacktest {
 
 namespace {
 
-constexpr const char* ClassName = "PlaybackTestHost";
-PlaybackHost* CurrentHost = nullptr;
-
 bool Kept(win::UINT message) {
     return message == win::MM_WOM_OPEN || message == win::MM_WOM_DONE || message == win::MM_WOM_CLOSE ||
            message == WM_PLAYBACK_END || message == WM_RECORD_LEVEL;
@@ -19,19 +16,10 @@ bool Kept(win::UINT message) {
 
 } // namespace
 
-PlaybackHost::PlaybackHost(PlayWomDoneProc handBack) : handBack_(handBack) {
-    win::WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = &PlaybackHost::Procedure;
-    windowClass.lpszClassName = ClassName;
-    win::RegisterClassA(&windowClass); // 0 when an earlier host registered it
-    CurrentHost = this;
-    window_ = win::CreateWindowExA(0, ClassName, "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-}
-
-PlaybackHost::~PlaybackHost() {
-    win::DestroyWindow(window_);
-    CurrentHost = nullptr;
-}
+PlaybackHost::PlaybackHost(PlayWomDoneProc handBack)
+    : handBack_(handBack), window_([this](win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+          return Keep(message, wParam, lParam);
+      }) {}
 
 std::size_t PlaybackHost::Count(win::UINT message) const {
     return static_cast<std::size_t>(std::count_if(
@@ -59,20 +47,18 @@ bool PlaybackHost::PumpUntilClosed(std::size_t closes, std::size_t ends) {
         [&] { return Count(win::MM_WOM_CLOSE) >= closes && Count(WM_PLAYBACK_END) >= ends; }, WaitMs);
 }
 
-win::LRESULT PlaybackHost::Procedure(win::HWND window, win::UINT message, win::WPARAM wParam,
-                                     win::LPARAM lParam) {
-    if (CurrentHost == nullptr || !Kept(message)) {
-        return win::DefWindowProcA(window, message, wParam, lParam);
+bool PlaybackHost::Keep(win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+    if (!Kept(message)) {
+        return false;
     }
     auto* header = reinterpret_cast<win::WAVEHDR*>(lParam);
     const bool done = message == win::MM_WOM_DONE;
-    CurrentHost->events_.push_back(
+    events_.push_back(
         {message, wParam, lParam, done ? header->dwBufferLength : 0, done ? header->dwFlags : 0});
-    if (done && CurrentHost->handBack_ != nullptr &&
-        CurrentHost->handBack_(reinterpret_cast<void*>(wParam), header) == 0) {
-        ++CurrentHost->refused_;
+    if (done && handBack_ != nullptr && handBack_(reinterpret_cast<void*>(wParam), header) == 0) {
+        ++refused_;
     }
-    return 0;
+    return true;
 }
 
 } // namespace playbacktest

@@ -2,9 +2,9 @@
 // keeps what reached it in order.
 #pragma once
 
+#include "HostWindow.h"
 #include "RecordTypes.h"
 #include "win/WaveOut.h"
-#include "win/Window.h"
 
 #include <cstddef>
 #include <vector>
@@ -19,16 +19,15 @@ struct THostEvent {
     win::DWORD Flags;
 };
 
-// One host at a time, on the thread that dispatches its messages.
+// On the thread that dispatches its messages.
 class PlaybackHost {
 public:
     // handBack, when given, gets the wParam and lParam of every MM_WOM_DONE.
     explicit PlaybackHost(PlayWomDoneProc handBack = nullptr);
-    ~PlaybackHost();
     PlaybackHost(const PlaybackHost&) = delete;
     PlaybackHost& operator=(const PlaybackHost&) = delete;
 
-    win::HWND Handle() const { return window_; }
+    win::HWND Handle() const { return window_.Handle(); }
     const std::vector<THostEvent>& Events() const { return events_; }
     std::size_t Count(win::UINT message) const;
     // Bytes of every returned buffer.
@@ -41,13 +40,12 @@ public:
     bool PumpUntilClosed(std::size_t closes, std::size_t ends = 0);
 
 private:
-    static win::LRESULT Procedure(win::HWND window, win::UINT message, win::WPARAM wParam,
-                                  win::LPARAM lParam);
+    bool Keep(win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
 
     PlayWomDoneProc handBack_;
-    win::HWND window_ = nullptr;
     std::vector<THostEvent> events_;
     std::size_t refused_ = 0;
+    testsupport::HostWindow window_; // last: no message reaches a host half made or half gone
 };
 
 // Generous: the waits end as soon as their condition holds.

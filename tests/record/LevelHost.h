@@ -1,7 +1,7 @@
 // The host window of the engine's tests: receives WM_RECORD_LEVEL on the test's thread and keeps the peaks.
 #pragma once
 
-#include "win/Window.h"
+#include "HostWindow.h"
 
 #include <functional>
 #include <vector>
@@ -16,23 +16,21 @@ struct TLevel {
 class LevelHost {
 public:
     LevelHost();
-    ~LevelHost();
     LevelHost(const LevelHost&) = delete;
     LevelHost& operator=(const LevelHost&) = delete;
 
-    win::HWND Handle() const { return window_; }
+    win::HWND Handle() const { return window_.Handle(); }
     const std::vector<TLevel>& Levels() const { return levels_; }
     void ClearLevels() { levels_.clear(); }
     // Runs after each level report has been kept.
     void OnLevel(std::function<void()> handler) { onLevel_ = std::move(handler); }
 
 private:
-    static win::LRESULT Procedure(win::HWND window, win::UINT message, win::WPARAM wParam,
-                                  win::LPARAM lParam);
+    bool Keep(win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
 
-    win::HWND window_ = nullptr;
     std::vector<TLevel> levels_;
     std::function<void()> onLevel_;
+    testsupport::HostWindow window_; // last: no message reaches a host half made or half gone
 };
 
 } // namespace recordtest

@@ -1,10 +1,10 @@
-// Real sound into WMA: libRecord.so, bound as the program binds it, records the monitor of the private
-// server's test sink while a 1 kHz tone at -6 dBFS plays into it; ffprobe, ffmpeg and CheckFileInfo check
-// the files.
+// Real sound into WMA and back: libRecord.so, bound as the program binds it, records the monitor of the
+// private server's test sink while a 1 kHz tone at -6 dBFS plays into it; ffprobe, ffmpeg and CheckFileInfo
+// check the files, and the player plays them into the second sink, whose monitor the test records.
 #include "EngineHost.h"
+#include "SinkRecording.h"
 #include "SoundCheck.h"
 #include "WmTestSupport.h"
-#include "WmaTestFiles.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -23,19 +23,13 @@ struct RecordCase {
 
 class WmaRecordSound : public EngineHost, public testing::WithParamInterface<RecordCase> {
 protected:
+    static void SetUpTestSuite() { playbacktest::SendPlaybackToSecondSink(); }
     void SetUp() override {
         if (std::getenv("PULSE_SERVER") == nullptr) {
             GTEST_SKIP()
                 << "PULSE_SERVER is not set: run through scripts/test.sh, which starts a private server";
         }
         EngineHost::SetUp();
-        const std::string probe = folder_.File("probe.wma");
-        ASSERT_TRUE(wmatest::WriteToneFile(probe, 22050, 1, 32, 1.0));
-        TMusicInfo info{};
-        CheckFileInfo(probe.c_str(), &info);
-        if (info.SampleRate == 0 && boxes_.Texts().empty()) {
-            GTEST_SKIP() << "libRecord.so makes no CWmaMusic yet (record/MusicFactory.cpp)";
-        }
         player_ = std::make_unique<TonePlayer>(folder_.File("tone.raw"));
         ASSERT_TRUE(player_->Running());
     }
@@ -43,27 +37,36 @@ protected:
         EngineHost::TearDown();
         player_.reset();
     }
+
+    // Records about three seconds of the tone into fileName in the case's format; the recording's wall time
+    // in seconds.
+    double RecordTone(const std::string& fileName) {
+        const RecordCase& c = GetParam();
+        TRecordParams params = CdParams(RECORD_TYPE_WMA);
+        params.SampleRate = c.sampleRate;
+        params.Channels = c.channels;
+        params.BitRate = c.kilobits;
+        // A throw-away recording first, so that the real one starts inside the tone.
+        EXPECT_EQ(Start(params, folder_.File("warm-up.wma"), 0, 0, 0, TestSinkMonitor()), 1);
+        EXPECT_TRUE(PumpUntilLevels(20));
+        EXPECT_TRUE(StopAndClose());
+        host_.ClearLevels();
+
+        const auto started = Clock::now();
+        EXPECT_EQ(Start(params, fileName, 0, 0, 0, TestSinkMonitor()), 1);
+        testsupport::PumpFor(3000);
+        const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+        EXPECT_TRUE(StopAndClose());
+        return seconds;
+    }
+
     std::unique_ptr<TonePlayer> player_;
 };
 
 TEST_P(WmaRecordSound, RecordsTheToneWithItsDurationAndBitRate) {
     const RecordCase& c = GetParam();
-    TRecordParams params = CdParams(RECORD_TYPE_WMA);
-    params.SampleRate = c.sampleRate;
-    params.Channels = c.channels;
-    params.BitRate = c.kilobits;
     const std::string file = folder_.File("recorded.wma");
-    // A throw-away recording first, so that the real one starts inside the tone.
-    ASSERT_EQ(Start(params, folder_.File("warm-up.wma"), 0, 0, 0, TestSinkMonitor()), 1);
-    ASSERT_TRUE(PumpUntilLevels(20));
-    ASSERT_TRUE(StopAndClose());
-    host_.ClearLevels();
-
-    const auto started = Clock::now();
-    ASSERT_EQ(Start(params, file, 0, 0, 0, TestSinkMonitor()), 1);
-    testsupport::PumpFor(3000);
-    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    ASSERT_TRUE(StopAndClose());
+    const double seconds = RecordTone(file);
     EXPECT_TRUE(boxes_.Texts().empty());
 
     const std::string probe =
@@ -90,6 +93,31 @@ TEST_P(WmaRecordSound, RecordsTheToneWithItsDurationAndBitRate) {
     EXPECT_EQ(info.Channels, c.channels);
     EXPECT_EQ(info.BitRate, c.kilobits);
     EXPECT_NEAR(info.Duration, wmtest::NumberAfter(probe, "duration") * 1000, 2.0);
+}
+
+TEST_P(WmaRecordSound, ThePlayerDeliversTheRecordingWholeAndStopPlayCutsIt) {
+    const std::string file = folder_.File("recorded.wma");
+    RecordTone(file);
+    TMusicInfo info{};
+    ASSERT_EQ(CheckFileInfo(file.c_str(), &info), 1);
+    ASSERT_GT(info.Duration, 2000);
+
+    playbacktest::PlaybackHost playbackHost(PlayWomDone);
+    const auto play = [&] { EXPECT_EQ(PlayFile(playbackHost.Handle(), file.c_str(), 0, &info), 1); };
+    const auto whole = playbacktest::RecordPlayback(playbackHost, play);
+    // The file's last frame may run on a few ms past its stated duration.
+    playbacktest::ExpectWholeTone(whole, {1000.0, static_cast<double>(info.Duration), 30});
+    EXPECT_EQ(playbackHost.Count(WM_PLAYBACK_END), 1u);
+    EXPECT_TRUE(playbackHost.EndAfterLastBuffer());
+    EXPECT_EQ(playbackHost.RefusedHandBacks(), 0u);
+
+    const auto cut = playbacktest::RecordPlayback(playbackHost, play, 2);
+    const playbacktest::TToneSpan span = playbacktest::FindTone(cut);
+    EXPECT_GT(span.Ms(), 20);
+    EXPECT_LT(span.Ms(), info.Duration - 500);
+    testsupport::PumpFor(50);
+    EXPECT_EQ(playbackHost.Count(WM_PLAYBACK_END), 1u) << "StopPlay must post no end";
+    EXPECT_TRUE(boxes_.Texts().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, WmaRecordSound,
