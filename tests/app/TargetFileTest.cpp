@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <array>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace zorvane::testing {
 namespace {
@@ -284,12 +286,20 @@ TEST_P(ContinueUnknownLengthTest, AppendsAtTheEnd) {
     window.FInfo.Duration = 125000; // from an earlier file
     FExistsAnswers.push_back(TfmFileExists::ChoiceContinue);
     window.FFileName = target;
+    const auto delivered = win::wavetest::GetStats().buffersDelivered;
     window.tbRecordClick(nullptr);
     EXPECT_EQ(window.FAppend, 1) << c.Name;
     EXPECT_EQ(window.FOldLength, 0) << c.Name;
     EXPECT_EQ(window.FStartPos, 0) << c.Name;
     if (!c.EmptyFile) {
         ASSERT_TRUE(window.FRecording);
+        // The backend fills buffers on a thread of its own: stop only once one is full.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (win::wavetest::GetStats().buffersDelivered == delivered &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_GT(win::wavetest::GetStats().buffersDelivered, delivered);
         window.btnStopClick(nullptr);
         const QByteArray bytes = ReadAll(target);
         EXPECT_GT(bytes.size(), oldSize) << "the old audio is kept and new audio follows it";
