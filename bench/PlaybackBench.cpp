@@ -2,8 +2,9 @@
 // the sound server, next to a peer tool decoding the same file into nothing in the same run:
 //   BM_PlayMp3RealTime: 60 s of 128 kbit/s MP3 against `mpg123 -q -t` (target: ratio at most 1.2);
 //   BM_PlayWavRealTime: 60 s of 16-bit stereo WAV against `sox -q FILE -t null -`.
+// Debian's mpg123 has no null output module, so its test mode (decode, write nothing) stands for one.
 // Counters: cpu_ms (the process: reader, decoder, player and output threads and the host's loop),
-// peer_cpu_ms and cpu_ratio_to_peer.
+// peer_cpu_ms (the peer alone, started without a shell) and cpu_ratio_to_peer.
 #include "Playback.h"
 #include "PlaybackHost.h"
 #include "RecordTestFiles.h"
@@ -12,8 +13,12 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -30,6 +35,21 @@ std::int32_t HandBack(void* waveOut, win::WAVEHDR* header) {
     return ReturnPlaybackBuffer(static_cast<win::HWAVEOUT>(waveOut), header);
 }
 
+// Runs the peer tool and waits for it; true when it exited with 0.
+bool RunPeer(std::vector<std::string> arguments) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        return false;
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // Plays the file to its end as a host does: blocked in its message loop until the end arrives.
 bool PlayToTheEnd(const std::string& fileName, std::int32_t recordType) {
     playbacktest::PlaybackHost host(HandBack);
@@ -43,7 +63,7 @@ bool PlayToTheEnd(const std::string& fileName, std::int32_t recordType) {
 }
 
 void MeasurePlayback(benchmark::State& state, const char* extension, std::int32_t recordType,
-                     const std::string& encode, const std::string& peer) {
+                     const std::string& encode, std::vector<std::string> peer) {
     const recordtest::TempFolder folder;
     const std::string file = folder.File(std::string("minute.") + extension);
     const std::string make =
@@ -56,8 +76,10 @@ void MeasurePlayback(benchmark::State& state, const char* extension, std::int32_
     win::wavetest::Config config;
     config.outputPace = win::wavetest::Pace::RealTime;
     win::wavetest::Enable(config);
-    const std::string peerCommand =
-        peer + " '" + file + "'" + (recordType == RECORD_TYPE_WAV ? " -t null -" : "");
+    peer.push_back(file);
+    if (recordType == RECORD_TYPE_WAV) {
+        peer.insert(peer.end(), {"-t", "null", "-"});
+    }
     double cpu = 0;
     double peerCpu = 0;
     for (auto _ : state) {
@@ -68,7 +90,7 @@ void MeasurePlayback(benchmark::State& state, const char* extension, std::int32_
         }
         cpu += CpuSeconds(RUSAGE_SELF) - before;
         const double peerBefore = CpuSeconds(RUSAGE_CHILDREN);
-        if (std::system(peerCommand.c_str()) != 0) {
+        if (!RunPeer(peer)) {
             state.SkipWithError("the peer tool failed");
             break;
         }
@@ -82,12 +104,12 @@ void MeasurePlayback(benchmark::State& state, const char* extension, std::int32_
 }
 
 void BM_PlayMp3RealTime(benchmark::State& state) {
-    MeasurePlayback(state, "mp3", RECORD_TYPE_MP3, "-c:a libmp3lame -b:a 128k", "mpg123 -q -t");
+    MeasurePlayback(state, "mp3", RECORD_TYPE_MP3, "-c:a libmp3lame -b:a 128k", {"mpg123", "-q", "-t"});
 }
 BENCHMARK(BM_PlayMp3RealTime)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_PlayWavRealTime(benchmark::State& state) {
-    MeasurePlayback(state, "wav", RECORD_TYPE_WAV, "-c:a pcm_s16le", "sox -q");
+    MeasurePlayback(state, "wav", RECORD_TYPE_WAV, "-c:a pcm_s16le", {"sox", "-q"});
 }
 BENCHMARK(BM_PlayWavRealTime)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -138,6 +138,23 @@ const TSeekCase SeekCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Positions, SeekFile, testing::ValuesIn(SeekCases), recordtest::CaseName());
 
+TEST_F(DecoderComponent, ASeekWhilePcmFlowsDropsWhatWasDecodedAhead) {
+    const TMp3File file = Make({.Seconds = 10});
+    ASSERT_FALSE(file.Path.empty());
+    Host.SetWriteDelayMs(20);
+    Start(file, Writable);
+    ASSERT_TRUE(Host.WaitFor([&] { return Host.WriteCount() >= 2; }));
+    Host.SetWritable(0);
+    Host.Decoder().SetPosition(8000);
+    ASSERT_TRUE(Host.WaitFor([&] { return !Host.Flushes().empty(); })) << "no Flush after SetPosition";
+    const std::size_t beforeSeek = Host.Pcm().size();
+    Host.SetWriteDelayMs(0);
+    Host.SetWritable(Writable);
+    ASSERT_TRUE(Host.WaitFor([&] { return Host.EofCount() > 0; })) << "no end of file";
+    Host.Stop();
+    EXPECT_EQ(Host.Pcm().size() - beforeSeek, 88200u * 2) << "only the last two seconds after the seek";
+}
+
 struct TStopCase {
     const char* name;
     friend void PrintTo(const TStopCase& c, std::ostream* os) { *os << c.name; }

@@ -5,16 +5,42 @@
 
 #include <algorithm>
 #include <chrono>
-#include <vector>
 
 namespace {
 
 // The most that one Write hands over: what the host offers at most.
 constexpr std::size_t MaxBlockBytes = 32768;
+// Blocks decoded in one go before they are handed over one at a time. The host sleeps between its
+// blocks, and decoding a frame or seven after each sleep, with cold caches, costs half as much again.
+constexpr std::size_t ReadAheadBlocks = 16;
 // How often a held decoder asks again whether it may write.
 constexpr auto HeldPollInterval = std::chrono::milliseconds(5);
 
 } // namespace
+
+CDecoderSession::CReadAhead::CReadAhead(std::size_t frameBytes)
+    : BlockBytes(MaxBlockBytes - MaxBlockBytes % frameBytes), Capacity(BlockBytes * ReadAheadBlocks) {}
+
+void CDecoderSession::CReadAhead::Drop() {
+    Start = 0;
+    End = 0;
+    StreamEnded = false;
+}
+
+void CDecoderSession::CReadAhead::Fill(CMpg123Stream& stream, const std::atomic<bool>& stop) {
+    // Taken at the first PCM, so that a probe, which never takes any, costs nothing.
+    if (!Pcm) {
+        Pcm = std::make_unique_for_overwrite<unsigned char[]>(Capacity);
+    }
+    Start = 0;
+    End = 0;
+    // Block by block, as if each were asked for on its own, so that the PCM is the same.
+    while (!StreamEnded && !stop && End + BlockBytes <= Capacity) {
+        std::size_t byteCount = 0;
+        StreamEnded = stream.Read(Pcm.get() + End, BlockBytes, byteCount) == CMpg123Stream::ReadStatus::End;
+        End += byteCount;
+    }
+}
 
 CDecoderSession::CDecoderSession(const TDecoderDescriptor& host) : Host(host) {}
 
@@ -69,11 +95,13 @@ void CDecoderSession::WaitWhileHeld() {
                   [this] { return StopRequested.load() || PendingSeekMs.load() >= 0; });
 }
 
-void CDecoderSession::TakePendingSeek() {
+void CDecoderSession::TakePendingSeek(CReadAhead& ahead) {
     const int positionMs = PendingSeekMs.exchange(-1);
     if (positionMs < 0) {
         return;
     }
+    // Nothing decoded at the old position goes out after the seek.
+    ahead.Drop();
     AtEnd = !Stream->Seek(positionMs);
     Host.Output->Flush(positionMs);
 }
@@ -84,9 +112,9 @@ void CDecoderSession::Decode() {
     output.Open(info.SampleRate, info.Channels, 16);
     Host.SetInfo(info.BitRateKbps, info.SampleRate / 1000, info.Channels);
     const auto frameBytes = static_cast<std::size_t>(Stream->FrameBytes());
-    std::vector<unsigned char> block(MaxBlockBytes);
+    CReadAhead ahead(frameBytes);
     while (!StopRequested) {
-        TakePendingSeek();
+        TakePendingSeek(ahead);
         if (AtEnd) {
             break;
         }
@@ -95,18 +123,22 @@ void CDecoderSession::Decode() {
         if (StopRequested || PendingSeekMs >= 0) {
             continue;
         }
-        std::size_t capacity = std::min(static_cast<std::size_t>(std::max(offered, 0)), block.size());
+        std::size_t capacity = std::min(static_cast<std::size_t>(std::max(offered, 0)), MaxBlockBytes);
         capacity -= capacity % frameBytes;
         if (capacity == 0) {
             WaitWhileHeld();
             continue;
         }
-        std::size_t byteCount = 0;
-        const auto status = Stream->Read(block.data(), capacity, byteCount);
-        if (byteCount > 0) {
-            output.Write(reinterpret_cast<const char*>(block.data()), static_cast<int>(byteCount));
+        if (ahead.Empty()) {
+            ahead.Fill(*Stream, StopRequested);
         }
-        if (status == CMpg123Stream::ReadStatus::End) {
+        const std::size_t byteCount = std::min(capacity, ahead.End - ahead.Start);
+        if (byteCount > 0) {
+            output.Write(reinterpret_cast<const char*>(ahead.Pcm.get() + ahead.Start),
+                         static_cast<int>(byteCount));
+            ahead.Start += byteCount;
+        }
+        if (ahead.Empty() && ahead.StreamEnded) {
             AtEnd = true;
         }
     }

@@ -30,9 +30,26 @@ public:
     void SetPosition(int positionMs);
 
 private:
+    // PCM decoded ahead of the host's requests, handed over from Start to End. Decoding thread only.
+    struct CReadAhead {
+        explicit CReadAhead(std::size_t frameBytes);
+        bool Empty() const { return Start == End; }
+        void Drop();
+        // Decodes whole blocks into the empty buffer until it is full, the stream ends or stop is set.
+        void Fill(CMpg123Stream& stream, const std::atomic<bool>& stop);
+
+        const std::size_t BlockBytes; // whole frames
+        const std::size_t Capacity;
+        std::unique_ptr<unsigned char[]> Pcm;
+        std::size_t Start = 0;
+        std::size_t End = 0;
+        bool StreamEnded = false; // the stream has nothing after End
+    };
+
     void Decode();
-    // Seeks to a position that SetPosition left, if any, and tells the host through Flush.
-    void TakePendingSeek();
+    // Seeks to a position that SetPosition left, if any, drops what was decoded ahead, and tells the host
+    // through Flush.
+    void TakePendingSeek(CReadAhead& ahead);
     // Waits a little for a change of mind (a stop or a seek) while the host takes no PCM.
     void WaitWhileHeld();
     void WakeDecoder();

@@ -29,7 +29,13 @@ void TestWaveOut::BufferQueued() {
         Take(static_cast<std::size_t>(-1));
         return;
     }
-    Nudge();
+    // Behind a playing buffer the new one changes nothing that the thread waits for: only a buffer that
+    // finds the queue empty starts the clock, here rather than on the thread, which may not have run yet.
+    if (HeadIsOnly()) {
+        clockStart_ = Clock::now();
+        bytesSinceStart_ = 0;
+        Nudge();
+    }
 }
 
 void TestWaveOut::Nudge() {
@@ -46,9 +52,6 @@ void TestWaveOut::Run(std::stop_token stop) {
     while (!stop.stop_requested()) {
         if (Empty()) {
             wake_.wait(lock, stop, [this] { return !Empty(); });
-            // Playing begins now: time that passed with nothing queued plays nothing.
-            clockStart_ = Clock::now();
-            bytesSinceStart_ = 0;
             continue;
         }
         const Clock::time_point headDone = CatchUp();

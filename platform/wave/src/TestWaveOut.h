@@ -14,7 +14,8 @@ namespace win {
 
 // With Pace::AsFastAsQueued every buffer is done while waveOutWrite queues it. With Pace::RealTime a
 // thread of the device's own takes the bytes that the clock says have been played since the queue last
-// ran dry, so a buffer of one second is done one second after it began to play.
+// ran dry, so a buffer of one second is done one second after it began to play. That thread sleeps until
+// the head buffer is due; writes behind it do not wake it.
 class TestWaveOut final : public WaveOutDevice {
 public:
     TestWaveOut(wavetest::Pace pace, HWND window, const WAVEFORMATEX& format);
@@ -38,9 +39,11 @@ private:
     Clock::time_point CatchUp();
 
     const wavetest::Pace pace_;
+    // When the queue last stopped being empty: time that passed with nothing queued plays nothing.
     Clock::time_point clockStart_;
     std::uint64_t bytesSinceStart_ = 0;
-    // Changes at every write and reset, so that the thread's timed wait notices them.
+    // Changes at a write into an empty queue and at every reset, so that the thread's timed wait notices
+    // them.
     UINT generation_ = 0;
     std::mutex mutex_;
     std::condition_variable_any wake_;

@@ -32,6 +32,8 @@ struct WaveOutDevice {
 protected:
     const WAVEFORMATEX& Format() const { return format_; }
     bool Empty() const { return head_ == nullptr; }
+    // One buffer queued: the one just written found the queue empty.
+    bool HeadIsOnly() const { return head_ != nullptr && head_ == tail_; }
     // Bytes of the head buffer not yet played.
     DWORD HeadLeft() const { return head_ == nullptr ? 0 : head_->dwBufferLength - headPlayed_; }
 
