@@ -23,8 +23,18 @@ export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config HOME=$work/hom
 mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 
+# Names the failures of both runs again at the very end, where a log cut to its last lines still shows them.
+failures() {
+    local log=$1/Testing/Temporary/LastTestsFailed.log
+    [ -s "$log" ] && sed "s|^|$2: |" "$log"
+}
+
 status=0
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 || status=1
+failed=""
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 || {
+    status=1
+    failed=$(failures "$build" main)
+}
 
 if [ "${ZORVANE_SKIP_SANITIZERS:-0}" != 1 ]; then
     san=$top/build-sanitize
@@ -32,6 +42,13 @@ if [ "${ZORVANE_SKIP_SANITIZERS:-0}" != 1 ]; then
         -DZORVANE_GUI=OFF -DZORVANE_BENCH=OFF >/dev/null || exit 1
     cmake --build "$san" -j "$jobs" || exit 1
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
-        ctest --test-dir "$san" --output-on-failure -j "$jobs" --timeout 600 -L engine || status=1
+        ctest --test-dir "$san" --output-on-failure -j "$jobs" --timeout 600 -L engine || {
+        status=1
+        failed+=$'\n'$(failures "$san" sanitized)
+    }
+fi
+if [ $status != 0 ]; then
+    echo "Tests that failed:"
+    echo "${failed:-(see above)}"
 fi
 exit $status

@@ -39,11 +39,30 @@ std::ostream& operator<<(std::ostream& out, const THeld& held) {
     return out << held.Threads << " threads, " << held.Files << " files";
 }
 
-// Dispatches until the process holds what it held before (a joined thread leaves the task list a moment
-// later); what it holds then.
-THeld SettleBackTo(const THeld& before) {
-    testsupport::PumpUntil([&] { return Held() == before; }, WaitMs);
-    return Held();
+// What the process holds once nothing has come or gone for a while: a thread that has finished its work
+// leaves the task list a moment later, longer on a busy machine.
+THeld Settled() {
+    constexpr int QuietLooks = 10;
+    THeld last = Held();
+    int quiet = 0;
+    testsupport::PumpUntil(
+        [&] {
+            const THeld now = Held();
+            quiet = now == last ? quiet + 1 : 0;
+            last = now;
+            return quiet >= QuietLooks;
+        },
+        WaitMs);
+    return last;
+}
+
+// Dispatches until the process holds no more than it held before.
+void ExpectSettlesBackTo(const THeld& before) {
+    const auto within = [&] {
+        const THeld now = Held();
+        return now.Threads <= before.Threads && now.Files <= before.Files;
+    };
+    EXPECT_TRUE(testsupport::PumpUntil(within, WaitMs)) << "holds " << Held() << ", held " << before;
 }
 
 struct PlaybackCase {
@@ -77,7 +96,7 @@ protected:
 
 TEST_P(WmaPlayback, LeavesNoReaderBehindAndClosesThePlayerOnce) {
     const PlaybackCase& c = GetParam();
-    const THeld before = Held();
+    const THeld before = Settled();
     Play(file_);
     if (c.stopWhilePlaying) {
         ASSERT_TRUE(testsupport::PumpUntil([&] { return host_.Count(win::MM_WOM_DONE) > 0; }, WaitMs));
@@ -85,7 +104,7 @@ TEST_P(WmaPlayback, LeavesNoReaderBehindAndClosesThePlayerOnce) {
         EXPECT_EQ(StopPlay(), win::TRUE);
     }
     ASSERT_TRUE(host_.PumpUntilClosed(2, c.stopWhilePlaying ? 0 : endsBefore_ + 1));
-    EXPECT_EQ(SettleBackTo(before), before);
+    ExpectSettlesBackTo(before);
 
     const win::wavetest::Stats stats = win::wavetest::GetStats();
     EXPECT_EQ(stats.outputOpens, 1u);
@@ -118,13 +137,13 @@ TEST_F(WmaFileInfo, EveryCheckFileInfoLeavesNoReaderBehind) {
     ASSERT_TRUE(wmatest::WriteToneFile(file, 22050, 1, 32, 1.0));
     TMusicInfo info{};
     ASSERT_EQ(CheckFileInfo(file.c_str(), &info), win::TRUE);
-    const THeld before = Held();
+    const THeld before = Settled();
     for (int probe = 1; probe <= 3; ++probe) {
         SCOPED_TRACE("probe " + std::to_string(probe));
         info = {};
         EXPECT_EQ(CheckFileInfo(file.c_str(), &info), win::TRUE);
         EXPECT_EQ(info.SampleRate, 22050);
-        EXPECT_EQ(SettleBackTo(before), before);
+        ExpectSettlesBackTo(before);
     }
     EXPECT_TRUE(boxes_.Texts().empty());
 }

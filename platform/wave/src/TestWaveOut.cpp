@@ -44,7 +44,9 @@ void TestWaveOut::Nudge() {
 }
 
 void TestWaveOut::Take(std::size_t byteCount) {
-    wavetest::TheCounters().outputBytesPlayed += Play(byteCount, [](const char*, std::size_t) {});
+    // Counted as handed, before the buffer's done message goes out: a test that sees the message reads the
+    // count with that buffer's bytes in it.
+    Play(byteCount, [](const char*, std::size_t n) { wavetest::TheCounters().outputBytesPlayed += n; });
 }
 
 void TestWaveOut::Run(std::stop_token stop) {
