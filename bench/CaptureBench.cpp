@@ -81,6 +81,9 @@ void BM_CaptureToWav(benchmark::State& state) {
     double plain = 0;
     double audio = 0;
     for (auto _ : state) {
+        // Both files are new: replacing the last run's file would time the file system freeing its blocks.
+        std::filesystem::remove(wavFile);
+        std::filesystem::remove(plainFile);
         const double seconds = RecordSeconds(wavFile, host);
         if (seconds < 0) {
             state.SkipWithError("StartRecording failed");

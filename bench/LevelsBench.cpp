@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -26,6 +27,18 @@ std::vector<std::int16_t> ToneBuffer() {
     return samples;
 }
 
+// Where the copy goes: half a page away from the source in the low twelve address bits, so that the
+// copy's loads never wait on its own stores to an address that looks the same to the processor (4K
+// aliasing), which would slow the baseline down by whatever the heap happened to do.
+std::int16_t* CopyDestination(std::vector<char>& storage, const std::int16_t* source) {
+    constexpr std::uintptr_t Page = 4096;
+    storage.assign(SampleCount * 2 + 2 * Page, 0);
+    const auto start = reinterpret_cast<std::uintptr_t>(storage.data());
+    const auto wanted = (reinterpret_cast<std::uintptr_t>(source) + Page / 2) % Page;
+    const std::uintptr_t shift = (wanted - start % Page + Page) % Page;
+    return reinterpret_cast<std::int16_t*>(storage.data() + shift);
+}
+
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -34,7 +47,8 @@ double SecondsSince(Clock::time_point start) {
 template <typename Meter, typename AfterBatch>
 void MeterAgainstCopy(benchmark::State& state, Meter meter, AfterBatch afterBatch) {
     const std::vector<std::int16_t> samples = ToneBuffer();
-    std::vector<std::int16_t> copy(SampleCount);
+    std::vector<char> copyStorage;
+    std::int16_t* const copy = CopyDestination(copyStorage, samples.data());
     double meterSeconds = 0;
     double copySeconds = 0;
     for (auto _ : state) {
@@ -45,8 +59,8 @@ void MeterAgainstCopy(benchmark::State& state, Meter meter, AfterBatch afterBatc
         const double metered = SecondsSince(metering);
         const auto copying = Clock::now();
         for (int call = 0; call < CallsPerBatch; ++call) {
-            std::memcpy(copy.data(), samples.data(), SampleCount * 2);
-            benchmark::DoNotOptimize(copy.data());
+            std::memcpy(copy, samples.data(), SampleCount * 2);
+            benchmark::DoNotOptimize(copy);
             benchmark::ClobberMemory();
         }
         copySeconds += SecondsSince(copying);

@@ -5,7 +5,10 @@
 #include "RecordTestFiles.h"
 #include "win/Window.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -60,6 +63,75 @@ INSTANTIATE_TEST_SUITE_P(
                              29000},
                     PeakCase{"forty samples", LongBuffer(), -1, 31000, 22222}),
     recordtest::CaseName());
+
+// Quiet noise with -32768 now and then, which must not count, and one loud sample per channel at a place
+// that moves with the seed through the lanes, the chains and the last groups of a vector pass.
+std::vector<std::int16_t> NoisyBuffer(std::int32_t sampleCount, std::uint32_t seed) {
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(sampleCount));
+    std::uint32_t state = seed;
+    for (std::int16_t& sample : samples) {
+        state = state * 1664525u + 1013904223u;
+        sample =
+            static_cast<std::int16_t>(state % 61 == 0 ? -32768 : static_cast<int>(state >> 16) % 2000 - 1000);
+    }
+    if (!samples.empty()) {
+        samples[(seed * 37) % samples.size() & ~std::size_t{1}] = static_cast<std::int16_t>(-20000 - seed);
+        samples[(seed * 53) % samples.size() | 1] = static_cast<std::int16_t>(25000 + seed);
+    }
+    return samples;
+}
+
+// The meter's rule one sample at a time: -32768 counts as 0.
+TPeaks PlainPeaks(const std::vector<std::int16_t>& samples) {
+    TPeaks peaks{0, 0};
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const int value = samples[i];
+        const auto magnitude = static_cast<std::int16_t>(value == -32768 ? 0 : std::abs(value));
+        std::int16_t& peak = i % 2 == 0 ? peaks.Left : peaks.Right;
+        peak = std::max(peak, magnitude);
+    }
+    return peaks;
+}
+
+class PeakPassTest : public testing::TestWithParam<TPeakPass> {};
+
+TEST_P(PeakPassTest, AgreesWithThePlainRuleOnEveryBuffer) {
+    const TPeakPass& pass = GetParam();
+    for (const std::int32_t groupCount : {0, 1, 3, 4, 5, 7, 128, 129}) {
+        for (std::uint32_t seed = 1; seed <= 24; ++seed) {
+            const std::vector<std::int16_t> samples = NoisyBuffer(groupCount * PeakGroupSamples, seed);
+            const TPeaks expected = PlainPeaks(samples);
+            const TPeaks peaks = pass.Measure(samples.data(), groupCount);
+            EXPECT_EQ(peaks.Left, expected.Left) << groupCount << " groups, seed " << seed;
+            EXPECT_EQ(peaks.Right, expected.Right) << groupCount << " groups, seed " << seed;
+        }
+    }
+}
+
+TEST_P(PeakPassTest, FullScaleValues) {
+    const TPeakPass& pass = GetParam();
+    struct Fill {
+        std::int16_t value;
+        std::int16_t peak;
+    };
+    for (const Fill fill : {Fill{-32768, 0}, Fill{-32767, 32767}, Fill{32767, 32767}}) {
+        const std::vector<std::int16_t> samples(9 * PeakGroupSamples, fill.value);
+        const TPeaks peaks = pass.Measure(samples.data(), 9);
+        EXPECT_EQ(peaks.Left, fill.peak) << "every sample " << fill.value;
+        EXPECT_EQ(peaks.Right, fill.peak) << "every sample " << fill.value;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, PeakPassTest,
+                         testing::ValuesIn(UsablePeakPasses().begin(), UsablePeakPasses().end()),
+                         [](const testing::TestParamInfo<TPeakPass>& pass) {
+                             return std::string(pass.param.Name);
+                         });
+
+TEST(PeakPasses, TheBaselineIsAlwaysThere) {
+    ASSERT_FALSE(UsablePeakPasses().empty());
+    EXPECT_STREQ(UsablePeakPasses().back().Name, "baseline");
+}
 
 class PostLevelsTest : public testing::Test {
 protected:

@@ -5,12 +5,14 @@
 #include "CaptureHarness.h"
 #include "MessageBoxRecorder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -152,6 +154,47 @@ TEST_F(TestBackend, NothingComesBackAfterResetUntilQueuedAndStartedAgain) {
     testsupport::PumpFor(20);
     EXPECT_EQ(recorder_.DataCount(), afterReset + 1);
     EXPECT_EQ(recorder_.Data().back().header, &buffers[0]);
+}
+
+// The delivery thread copies into a buffer without holding the device's lock; a stop or a reset that
+// comes meanwhile must wait for the copy, so that no byte of a returned or still queued buffer changes
+// afterwards. Large buffers and delays of a few microseconds make the calls land inside copies.
+TEST_F(TestBackend, StopAndResetLeaveNoCopyRunningIntoTheirBuffers) {
+    const WAVEFORMATEX format = Pcm16(Rate, 2);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ(Open(format), MMSYSERR_NOERROR);
+        CaptureBuffers& buffers = MakeBuffers(3, 5 * Rate, format);
+        ASSERT_EQ(buffers.PrepareAndAddAll(device_), MMSYSERR_NOERROR);
+        ASSERT_EQ(waveInStart(device_), MMSYSERR_NOERROR);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(round * 53 % 1500);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        const bool stop = round % 2 == 0;
+        ASSERT_EQ(stop ? waveInStop(device_) : waveInReset(device_), MMSYSERR_NOERROR);
+        std::vector<std::vector<char>> seen;
+        for (std::size_t i = 0; i < buffers.Count(); ++i) {
+            const WAVEHDR& header = buffers[i];
+            const bool queued = (header.dwFlags & WHDR_INQUEUE) != 0;
+            EXPECT_TRUE(header.dwBytesRecorded == 0 || header.dwBytesRecorded == header.dwBufferLength)
+                << "buffer " << i << " came back with " << header.dwBytesRecorded << " bytes";
+            EXPECT_FALSE(queued && header.dwBytesRecorded != 0) << "buffer " << i;
+            seen.emplace_back(header.lpData, header.lpData + header.dwBufferLength);
+            if (header.dwBytesRecorded == 0) {
+                EXPECT_EQ(std::count(seen.back().begin(), seen.back().end(), 0),
+                          std::ptrdiff_t(seen.back().size()))
+                    << "buffer " << i << " holds samples without having recorded any";
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        for (std::size_t i = 0; i < buffers.Count(); ++i) {
+            EXPECT_TRUE(std::equal(seen[i].begin(), seen[i].end(), buffers[i].lpData)) << "buffer " << i;
+        }
+        ASSERT_EQ(waveInReset(device_), MMSYSERR_NOERROR);
+        ASSERT_EQ(waveInClose(device_), MMSYSERR_NOERROR);
+        device_ = nullptr;
+        testsupport::PumpFor(1);
+    }
 }
 
 TEST_F(TestBackend, StopReturnsThePartlyFilledBufferAndKeepsTheEmptyOnes) {

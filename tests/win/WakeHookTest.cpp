@@ -7,11 +7,13 @@
 #include "win/Window.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace wintest {
@@ -176,6 +178,53 @@ TEST_F(WakeHook, DrainNestsInsideAHandler) {
     win::PostMessageA(window.Handle(), WM_USER + 3, 0, 0);
     EXPECT_EQ(win::DrainMessages(), win::TRUE);
     EXPECT_EQ(log, (std::vector<std::string>{"1<", "3", "2", "1>"}));
+}
+
+// A thread that posts faster than the handler runs cannot hold a drain: the drain takes what was queued
+// when it began, and what comes meanwhile wakes the toolkit for the next one.
+TEST_F(WakeHook, ADrainEndsWhileAnotherThreadKeepsPosting) {
+    using Clock = std::chrono::steady_clock;
+    const auto spinFor = [](std::chrono::microseconds span) {
+        const auto until = Clock::now() + span;
+        while (Clock::now() < until) {
+        }
+    };
+    std::atomic<int> posted{0};
+    std::atomic<bool> stop{false};
+    bool first = true;
+    TestWindow window;
+    window.SetHandler([&](win::UINT, win::WPARAM, win::LPARAM) -> win::LRESULT {
+        if (std::exchange(first, false)) {
+            // Two more posts: the second began after the drain did, however the threads were scheduled.
+            const int seen = posted;
+            while (posted < seen + 2) {
+                std::this_thread::yield();
+            }
+        }
+        spinFor(std::chrono::microseconds(20));
+        return 0;
+    });
+    WakeCounter counter;
+    win::SetQueueWakeHook(&WakeCounter::Hook, &counter);
+    // One message every 5 us, four times as fast as they are handled, until the drain has ended.
+    std::thread poster([&] {
+        while (!stop) {
+            win::PostMessageA(window.Handle(), WM_USER, 0, 0);
+            ++posted;
+            spinFor(std::chrono::microseconds(5));
+        }
+    });
+    while (posted < 20) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(win::DrainMessages(), win::TRUE);
+    const std::size_t handled = window.Numbers().size();
+    stop = true;
+    poster.join();
+    EXPECT_LT(handled, static_cast<std::size_t>(posted.load())) << "the drain waited for the poster to stop";
+    EXPECT_GE(counter.Calls(), 2) << "what came during the drain must wake the toolkit again";
+    win::MSG waiting;
+    EXPECT_EQ(win::PeekMessageA(&waiting, nullptr, 0, 0, win::PM_NOREMOVE), win::TRUE);
 }
 
 struct BoxWakeCase {

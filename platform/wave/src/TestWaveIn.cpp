@@ -11,7 +11,7 @@ namespace {
 
 // As fast as queued, a caller hands buffers back one by one, a few microseconds apart; a wake-up costs more.
 constexpr std::chrono::microseconds LookOutFor{200};
-// The delivery thread holds the lock for one buffer's copy at a time.
+// The delivery thread holds the lock only to take a buffer from the queue and post it back.
 constexpr std::chrono::microseconds TryLockFor{50};
 
 // A short pause between two attempts that leaves the core to a sibling thread.
@@ -53,7 +53,7 @@ TestWaveIn::~TestWaveIn() {
 }
 
 void TestWaveIn::lock() {
-    // Waiting out one buffer's copy costs less than sleeping and being woken.
+    // Waiting out the delivery thread's short hold costs less than sleeping and being woken.
     ++lockWanted_;
     if (!KeepTrying(TryLockFor, [this] { return mutex_.try_lock(); })) {
         mutex_.lock();
@@ -98,6 +98,7 @@ MMRESULT TestWaveIn::StartCapture() {
 }
 
 void TestWaveIn::StopCapture() {
+    AwaitCopy();
     CatchUp();
     ++generation_;
     Notify();
@@ -119,7 +120,7 @@ void TestWaveIn::Run(std::stop_token stop) {
             LookOutForBuffer(lock, stop);
             wake_.wait(lock, stop, [this] { return Deliverable(); });
         } else if (config_.pace == wavetest::Pace::AsFastAsQueued) {
-            Deliver(Queue().HeadRoom() / Format().nBlockAlign);
+            Deliver(Queue().HeadRoom() / Format().nBlockAlign, &lock);
             LetCallersIn(lock, stop);
         } else {
             CatchUp();
@@ -151,7 +152,16 @@ void TestWaveIn::LetCallersIn(std::unique_lock<std::mutex>& lock, const std::sto
     lock.lock();
 }
 
-void TestWaveIn::Deliver(std::size_t frameCount) {
+// Lock held by a caller of lock(). The head buffer goes back to the caller only after the copy into it.
+void TestWaveIn::AwaitCopy() {
+    ++lockWanted_;
+    std::unique_lock held(mutex_, std::adopt_lock);
+    copied_.wait(held, [this] { return !copying_; });
+    held.release();
+    --lockWanted_;
+}
+
+void TestWaveIn::Deliver(std::size_t frameCount, std::unique_lock<std::mutex>* unlockedCopy) {
     auto& counters = wavetest::TheCounters();
     const WORD blockAlign = Format().nBlockAlign;
     while (frameCount > 0 && !Queue().Empty() && !lost_) {
@@ -161,8 +171,8 @@ void TestWaveIn::Deliver(std::size_t frameCount) {
         }
         const std::size_t frames = std::min<std::size_t>(frameCount, Queue().HeadRoom() / blockAlign);
         const bool fillsHead = frames * blockAlign == Queue().HeadRoom();
-        Queue().Fill(frames * blockAlign, [this, blockAlign](char* destination, std::size_t byteCount) {
-            tone_.Write(destination, byteCount / blockAlign);
+        Queue().Fill(frames * blockAlign, [&](char* destination, std::size_t byteCount) {
+            CopyTone(destination, byteCount / blockAlign, unlockedCopy);
         });
         frameCount -= frames;
         counters.framesDelivered += frames;
@@ -172,6 +182,21 @@ void TestWaveIn::Deliver(std::size_t frameCount) {
         }
     }
     tone_.Skip(frameCount);
+}
+
+// Without the lock the queue may grow and headers may be prepared, while Stop and Reset wait in AwaitCopy;
+// the head buffer stays queued, so nobody else touches its bytes.
+void TestWaveIn::CopyTone(char* destination, std::size_t frameCount, std::unique_lock<std::mutex>* unlocked) {
+    if (unlocked == nullptr) {
+        tone_.Write(destination, frameCount);
+        return;
+    }
+    copying_ = true;
+    unlocked->unlock();
+    tone_.Write(destination, frameCount);
+    unlocked->lock();
+    copying_ = false;
+    copied_.notify_all();
 }
 
 void TestWaveIn::CatchUp() {

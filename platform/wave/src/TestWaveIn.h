@@ -14,8 +14,9 @@
 namespace win {
 
 // The delivery thread lives as long as the device. With Pace::AsFastAsQueued it fills every buffer as soon
-// as it is queued, one buffer per hold of the lock; with Pace::RealTime it fills what the clock says has
-// been captured since the start.
+// as it is queued, copying the samples without the lock held, so that a caller queueing buffers seldom
+// waits for it or wakes it; with Pace::RealTime it fills what the clock says has been captured since the
+// start.
 class TestWaveIn final : public WaveInDevice {
 public:
     TestWaveIn(const wavetest::Config& config, HWND window, const WAVEFORMATEX& format);
@@ -40,8 +41,11 @@ private:
     void LookOutForBuffer(std::unique_lock<std::mutex>& lock, const std::stop_token& stop);
     void LetCallersIn(std::unique_lock<std::mutex>& lock, const std::stop_token& stop);
     bool Deliverable() const { return Capturing() && !lost_ && !Queue().Empty(); }
-    // Fills frameCount frames into the queued buffers; frames without a buffer are lost.
-    void Deliver(std::size_t frameCount);
+    // Fills frameCount frames into the queued buffers; frames without a buffer are lost. With unlockedCopy
+    // (the delivery thread's lock), the lock is let go while the samples are copied.
+    void Deliver(std::size_t frameCount, std::unique_lock<std::mutex>* unlockedCopy = nullptr);
+    void CopyTone(char* destination, std::size_t frameCount, std::unique_lock<std::mutex>* unlocked);
+    void AwaitCopy();
     // Real time: delivers the frames the clock has reached.
     void CatchUp();
     Clock::time_point WhenCaptured(std::uint64_t frameCount) const;
@@ -62,8 +66,10 @@ private:
     std::atomic<int> lockWanted_{0};
     Clock::time_point clockStart_;
     std::uint64_t framesSinceStart_ = 0;
+    bool copying_ = false; // the delivery thread copies into the head buffer without the lock
     std::mutex mutex_;
     std::condition_variable_any wake_;
+    std::condition_variable copied_;
     std::jthread delivery_; // last: stopped and joined before the rest goes
 };
 

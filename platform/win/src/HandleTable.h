@@ -1,12 +1,15 @@
 // Live objects behind opaque handles. A handle is a number that is never reused, so a stale handle finds
-// nothing instead of another object, and no handle is ever dereferenced.
+// nothing instead of another object, and no handle is ever dereferenced. Lookups share the lock: threads
+// posting to windows and the owner dispatching them do not wait for each other.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
+#include <shared_mutex>
+#include <utility>
 #include <vector>
 
 namespace win::detail {
@@ -20,22 +23,25 @@ inline std::uintptr_t NextHandleValue() {
 template <typename T> class HandleTable {
 public:
     std::uintptr_t Add(std::shared_ptr<T> object) {
-        const std::uintptr_t handle = NextHandleValue();
         std::lock_guard lock(mutex_);
-        objects_.emplace(handle, std::move(object));
+        // Taken under the lock, so that every new handle is the table's largest and the entries stay
+        // sorted without sorting.
+        const std::uintptr_t handle = NextHandleValue();
+        objects_.emplace_back(handle, std::move(object));
         return handle;
     }
 
     std::shared_ptr<T> Find(std::uintptr_t handle) const {
-        std::lock_guard lock(mutex_);
-        const auto found = objects_.find(handle);
+        std::shared_lock lock(mutex_);
+        const auto found = Locate(handle);
         return found == objects_.end() ? nullptr : found->second;
     }
 
-    // Calls visit(object) with the table locked; false when the handle finds nothing.
+    // Calls visit(object) with the table locked for lookups, so that the object is not removed meanwhile;
+    // false when the handle finds nothing.
     template <typename Visitor> bool Visit(std::uintptr_t handle, Visitor visit) const {
-        std::lock_guard lock(mutex_);
-        const auto found = objects_.find(handle);
+        std::shared_lock lock(mutex_);
+        const auto found = Locate(handle);
         if (found == objects_.end()) {
             return false;
         }
@@ -45,7 +51,7 @@ public:
 
     std::shared_ptr<T> Remove(std::uintptr_t handle) {
         std::lock_guard lock(mutex_);
-        const auto found = objects_.find(handle);
+        const auto found = Locate(handle);
         if (found == objects_.end()) {
             return nullptr;
         }
@@ -59,30 +65,40 @@ public:
     template <typename Predicate> std::vector<std::shared_ptr<T>> RemoveIf(Predicate matches) {
         std::vector<std::shared_ptr<T>> removed;
         std::lock_guard lock(mutex_);
-        for (auto it = objects_.begin(); it != objects_.end();) {
-            if (matches(*it->second)) {
-                removed.push_back(std::move(it->second));
-                it = objects_.erase(it);
-            } else {
-                ++it;
+        std::erase_if(objects_, [&](Entry& entry) {
+            if (!matches(*entry.second)) {
+                return false;
             }
-        }
+            removed.push_back(std::move(entry.second));
+            return true;
+        });
         return removed;
     }
 
     template <typename Predicate> bool Any(Predicate matches) const {
-        std::lock_guard lock(mutex_);
-        for (const auto& entry : objects_) {
-            if (matches(*entry.second)) {
-                return true;
-            }
-        }
-        return false;
+        std::shared_lock lock(mutex_);
+        return std::any_of(objects_.begin(), objects_.end(),
+                           [&matches](const Entry& entry) { return matches(*entry.second); });
     }
 
 private:
-    mutable std::mutex mutex_;
-    std::unordered_map<std::uintptr_t, std::shared_ptr<T>> objects_;
+    using Entry = std::pair<std::uintptr_t, std::shared_ptr<T>>;
+    using Entries = std::vector<Entry>;
+
+    // A binary search: a lookup on every posted message costs no hashing or division.
+    typename Entries::const_iterator Locate(std::uintptr_t handle) const {
+        const auto found =
+            std::lower_bound(objects_.begin(), objects_.end(), handle,
+                             [](const Entry& entry, std::uintptr_t key) { return entry.first < key; });
+        return found != objects_.end() && found->first == handle ? found : objects_.end();
+    }
+    typename Entries::iterator Locate(std::uintptr_t handle) {
+        const auto found = std::as_const(*this).Locate(handle);
+        return objects_.begin() + (found - objects_.cbegin());
+    }
+
+    mutable std::shared_mutex mutex_;
+    Entries objects_; // sorted by handle
 };
 
 } // namespace win::detail

@@ -6,6 +6,8 @@
 #include "win/Window.h"
 
 #include <chrono>
+#include <cstdint>
+#include <time.h>
 
 namespace win {
 
@@ -26,11 +28,21 @@ bool IsOwnFilter(HWND window) {
     return record != nullptr && record->owner->IsCurrent();
 }
 
+// GetTickCount at the resolution of the system timer, as a posted message's time has always had: the
+// same clock, read far more cheaply than to the microsecond.
+DWORD PostTime() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    const auto ms =
+        static_cast<std::uint64_t>(now.tv_sec) * 1000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
+    return static_cast<DWORD>(ms);
+}
+
 } // namespace
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     std::shared_ptr<ThreadQueue> owner;
-    const MSG queued{window, message, wParam, lParam, GetTickCount()};
+    const MSG queued{window, message, wParam, lParam, PostTime()};
     const auto posted = WindowTable::Instance().PostTo(window, queued, owner);
     if (posted == ThreadQueue::Posted::QueuedWake) {
         owner->CallWakeHook();
@@ -106,9 +118,11 @@ void SetQueueWakeHook(QueueWakeHook hook, void* context) {
 
 BOOL DrainMessages() {
     const auto queue = ThreadQueue::Current();
-    queue->BeginDrain();
-    const MessageFilter everything{nullptr, 0, 0, false};
-    while (const auto next = queue->Next(everything, true, NoWait)) {
+    // A thread posting faster than the handlers run must not keep the drain, and the toolkit's loop around
+    // it, from ever ending: what other threads post from now on waits for the next drain, which their
+    // posts have asked the toolkit for.
+    const MessageFilter queuedNow{nullptr, 0, 0, false, queue->BeginDrain()};
+    while (const auto next = queue->Next(queuedNow, true, NoWait)) {
         DispatchMessageA(&*next);
     }
     return queue->QuitPending() ? FALSE : TRUE;

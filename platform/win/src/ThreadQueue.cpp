@@ -35,22 +35,45 @@ bool AdmitsNumber(UINT min, UINT max, UINT message) {
     return (min == 0 && max == 0) || (message >= min && message <= max);
 }
 
-// Waits on a condition until it holds or an optional deadline passes.
-template <typename Predicate>
-void WaitUntil(std::condition_variable& changed, std::unique_lock<std::mutex>& lock,
-               std::optional<Clock::time_point> deadline, Predicate ready) {
-    if (deadline) {
-        changed.wait_until(lock, *deadline, ready);
-    } else {
-        changed.wait(lock, ready);
+// The queue's lock guards a handful of instructions. A thread that finds it taken tries again for a few
+// microseconds before it sleeps: sleeping and being woken costs far more, and a poster that sleeps here may
+// hold its device's lock meanwhile.
+std::unique_lock<std::mutex> LockBriefly(std::mutex& mutex) {
+    constexpr int Attempts = 200;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        if (mutex.try_lock()) {
+            return std::unique_lock(mutex, std::adopt_lock);
+        }
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
     }
+    return std::unique_lock(mutex);
 }
+
+// A wait of zero has a deadline that has always passed, so that a look at the queue reads no clock.
+constexpr Clock::time_point AlreadyPassed = Clock::time_point::min();
 
 std::optional<Clock::time_point> DeadlineAfter(std::optional<std::chrono::milliseconds> waitFor) {
     if (!waitFor) {
         return std::nullopt;
     }
-    return Clock::now() + *waitFor;
+    return waitFor->count() <= 0 ? AlreadyPassed : Clock::now() + *waitFor;
+}
+
+bool Passed(std::optional<Clock::time_point> deadline) {
+    return deadline && (*deadline == AlreadyPassed || Clock::now() >= *deadline);
+}
+
+// Waits on a condition until it holds or an optional deadline passes.
+template <typename Predicate>
+void WaitUntil(std::condition_variable& changed, std::unique_lock<std::mutex>& lock,
+               std::optional<Clock::time_point> deadline, Predicate ready) {
+    if (!deadline) {
+        changed.wait(lock, ready);
+    } else if (*deadline != AlreadyPassed) {
+        changed.wait_until(lock, *deadline, ready);
+    }
 }
 
 } // namespace
@@ -76,11 +99,24 @@ std::shared_ptr<ThreadQueue> ThreadQueue::Current() {
     return owner.queue;
 }
 
-bool ThreadQueue::NoteQueued() {
-    ++changes_;
+bool ThreadQueue::IsCurrent() const {
+    // No copy of the calling thread's pointer: this runs for every dispatched message.
+    return !threadEnded && owner.queue.get() == this;
+}
+
+template <typename Add> std::optional<bool> ThreadQueue::Queue(Add add) {
+    bool first = false;
+    {
+        const auto lock = LockBriefly(mutex_);
+        if (ended_) {
+            return std::nullopt;
+        }
+        add();
+        ++changes_;
+        first = !wakePending_;
+        wakePending_ = true;
+    }
     changed_.notify_all();
-    const bool first = !wakePending_;
-    wakePending_ = true;
     return first;
 }
 
@@ -92,42 +128,28 @@ void ThreadQueue::CallWakeHook() {
 }
 
 ThreadQueue::Posted ThreadQueue::Enqueue(const MSG& message) {
-    std::lock_guard lock(mutex_);
-    if (ended_) {
+    const bool fromOwner = IsCurrent();
+    const auto wake = Queue([&] { posted_.push_back({message, queuedCount_++, fromOwner}); });
+    if (!wake) {
         return Posted::Refused;
     }
-    posted_.push_back(message);
-    return NoteQueued() ? Posted::QueuedWake : Posted::Queued;
+    return *wake ? Posted::QueuedWake : Posted::Queued;
 }
 
 bool ThreadQueue::Carry(std::shared_ptr<CarriedCall> call) {
-    bool wake = false;
-    {
-        std::lock_guard lock(mutex_);
-        if (ended_) {
-            return false;
-        }
-        carried_.push_back(std::move(call));
-        wake = NoteQueued();
-    }
-    if (wake) {
+    const auto wake = Queue([&] { carried_.push_back(std::move(call)); });
+    if (wake.value_or(false)) {
         CallWakeHook();
     }
-    return true;
+    return wake.has_value();
 }
 
 void ThreadQueue::PostQuit(int exitCode) {
-    bool wake = false;
-    {
-        std::lock_guard lock(mutex_);
-        if (ended_) {
-            return;
-        }
+    const auto wake = Queue([&] {
         quitPending_ = true;
         quitCode_ = exitCode;
-        wake = NoteQueued();
-    }
-    if (wake) {
+    });
+    if (wake.value_or(false)) {
         CallWakeHook();
     }
 }
@@ -175,16 +197,25 @@ std::optional<MSG> ThreadQueue::Next(const MessageFilter& filter, bool remove,
                                      std::optional<std::chrono::milliseconds> waitFor) {
     const auto deadline = DeadlineAfter(waitFor);
     for (;;) {
-        RunCarriedCalls();
-        std::unique_lock lock(mutex_);
+        auto lock = LockBriefly(mutex_);
         if (!carried_.empty()) {
+            lock.unlock();
+            RunCarriedCalls();
             continue;
         }
-        const auto found = std::find_if(posted_.begin(), posted_.end(),
-                                        [&filter](const MSG& message) { return filter.Admits(message); });
-        if (found != posted_.end()) {
-            const MSG message = *found;
-            if (remove) {
+        // Messages keep their order: the search ends at the first one that another thread queued too late.
+        const auto inTime = [&filter](const QueuedMessage& queued) {
+            return queued.fromOwner || queued.number < filter.foreignBefore;
+        };
+        auto found = posted_.begin();
+        while (found != posted_.end() && inTime(*found) && !filter.Admits(found->message)) {
+            ++found;
+        }
+        if (found != posted_.end() && inTime(*found)) {
+            const MSG message = found->message;
+            if (remove && found == posted_.begin()) {
+                posted_.pop_front();
+            } else if (remove) {
                 posted_.erase(found);
             }
             return message;
@@ -196,7 +227,7 @@ std::optional<MSG> ThreadQueue::Next(const MessageFilter& filter, bool remove,
             }
             return MSG{nullptr, WM_QUIT, static_cast<WPARAM>(quitCode_), 0, GetTickCount()};
         }
-        if (ended_ || (deadline && Clock::now() >= *deadline)) {
+        if (ended_ || Passed(deadline)) {
             return std::nullopt;
         }
         const std::uint64_t seen = changes_;
@@ -221,9 +252,10 @@ void ThreadQueue::WakeIfWaiting() {
     CallWakeHook();
 }
 
-void ThreadQueue::BeginDrain() {
+std::uint64_t ThreadQueue::BeginDrain() {
     std::lock_guard lock(mutex_);
     wakePending_ = false;
+    return queuedCount_;
 }
 
 bool ThreadQueue::QuitPending() const {
@@ -233,7 +265,7 @@ bool ThreadQueue::QuitPending() const {
 
 void ThreadQueue::DropMessagesOf(HWND window) {
     std::lock_guard lock(mutex_);
-    std::erase_if(posted_, [window](const MSG& message) { return message.hwnd == window; });
+    std::erase_if(posted_, [window](const QueuedMessage& queued) { return queued.message.hwnd == window; });
 }
 
 std::optional<LRESULT> ThreadQueue::AwaitReply(const CarriedCall& call) {

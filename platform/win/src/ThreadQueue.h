@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -33,6 +34,9 @@ struct MessageFilter {
     UINT min = 0;          // min and max 0: every number
     UINT max = 0;
     bool takeQuit = true; // false: a quit request is left for the toolkit
+    // A message that another thread queued with this number (see ThreadQueue::BeginDrain) or a later one
+    // ends the search; messages queued by the owner thread itself do not.
+    std::uint64_t foreignBefore = std::numeric_limits<std::uint64_t>::max();
 
     bool Admits(const MSG& message) const;
     bool AdmitsQuit() const;
@@ -42,7 +46,7 @@ class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
 public:
     // The calling thread's queue, made on first use and ended when the thread ends.
     static std::shared_ptr<ThreadQueue> Current();
-    bool IsCurrent() const { return Current().get() == this; }
+    bool IsCurrent() const;
 
     enum class Posted { Refused, Queued, QueuedWake };
     // Any thread. Refused once the owner thread has ended; QueuedWake asks the caller to CallWakeHook once
@@ -64,8 +68,9 @@ public:
     // Arms a wake when a message is waiting and none is pending: the caller is about to enter a loop of
     // the toolkit's own that only drains when woken.
     void WakeIfWaiting();
-    // Starts a drain: the pending wake, if any, has been answered.
-    void BeginDrain();
+    // Starts a drain: the pending wake, if any, has been answered. Returns the number that the next queued
+    // message will get; whatever comes from then on calls the hook again.
+    std::uint64_t BeginDrain();
     bool QuitPending() const;
     // Drops every queued message of a window that is being destroyed.
     void DropMessagesOf(HWND window);
@@ -78,13 +83,21 @@ public:
     void Complete(CarriedCall& call, LRESULT result, bool ran);
 
 private:
-    // With mutex_ held: wakes waiting takers; true when the hook must be called.
-    bool NoteQueued();
+    // Runs add with the lock held, then wakes waiting takers once the lock is free, so that they do not
+    // wake only to wait for it. nullopt once the thread has ended (add did not run); otherwise true when
+    // the caller must call the hook.
+    template <typename Add> std::optional<bool> Queue(Add add);
     bool HasInput() const { return !posted_.empty() || !carried_.empty(); }
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<MSG> posted_;
+    struct QueuedMessage {
+        MSG message;
+        std::uint64_t number; // in the order of queuing
+        bool fromOwner;       // queued by the owner thread itself
+    };
+    std::deque<QueuedMessage> posted_;
+    std::uint64_t queuedCount_ = 0;
     std::deque<std::shared_ptr<CarriedCall>> carried_;
     bool quitPending_ = false;
     int quitCode_ = 0;

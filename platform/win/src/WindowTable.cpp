@@ -94,7 +94,9 @@ ThreadQueue::Posted WindowTable::PostTo(HWND window, const MSG& message,
     ThreadQueue::Posted posted = ThreadQueue::Posted::Refused;
     windows_.Visit(HandleValue(window), [&](const WindowRecord& record) {
         posted = record.owner->Enqueue(message);
-        owner = record.owner;
+        if (posted == ThreadQueue::Posted::QueuedWake) {
+            owner = record.owner;
+        }
     });
     return posted;
 }

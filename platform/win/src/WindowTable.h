@@ -35,7 +35,7 @@ public:
     void Remove(HWND window);
     void ForgetOwner(const ThreadQueue* owner);
     // Enqueues a message for a live window under the table's lock, so that a window being destroyed
-    // cannot get a message after its queued ones were dropped.
+    // cannot get a message after its queued ones were dropped. owner is set only with QueuedWake.
     ThreadQueue::Posted PostTo(HWND window, const MSG& message, std::shared_ptr<ThreadQueue>& owner);
 
 private:

@@ -95,8 +95,10 @@ BOOL WaitMessageTimeout(DWORD timeoutMs);
 // wait (a handler inside a drain) arms one more wake, since the box's own loop only drains when woken.
 using QueueWakeHook = void (*)(void* context);
 void SetQueueWakeHook(QueueWakeHook hook, void* context);
-// Dispatches every message queued for the calling thread, also those posted while it runs, and runs the
-// calls carried to it. Re-entrant: a handler may drain again inside its own modal loop.
+// Dispatches every message queued for the calling thread, also those that its handlers post meanwhile, and
+// runs the calls carried to it. It ends at a message that another thread posted after it began, so that a
+// thread posting faster than the handlers run cannot keep it from ending; that message has called the wake
+// hook, and WaitMessageTimeout sees it. Re-entrant: a handler may drain again inside its own modal loop.
 // Returns FALSE when a quit request is pending (it stays queued for the toolkit to see).
 BOOL DrainMessages();
 
