@@ -19,7 +19,9 @@ struct SimpleDeleter {
 
 constexpr unsigned Channels = 2;
 constexpr unsigned ChunksPerSecond = 100;
-constexpr unsigned TargetLatencyMs = 50;
+// Enough queued in the server that a busy machine, which may keep this thread waiting for a while, does not
+// let the sink run dry and cut a gap into the tone.
+constexpr unsigned TargetLatencyMs = 500;
 
 } // namespace
 
