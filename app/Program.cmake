@@ -69,7 +69,7 @@ endif()
 
 # An install keeps the run-time layout: everything in <prefix>/lib/zorvane, a link in <prefix>/bin.
 set(ZORVANE_INSTALL_DIR lib/zorvane)
-install(TARGETS zorvane Record win wave kestmixer mp3dec
+install(TARGETS zorvane Record win wave kestmixer mp3dec wmruntime
     RUNTIME DESTINATION ${ZORVANE_INSTALL_DIR}
     LIBRARY DESTINATION ${ZORVANE_INSTALL_DIR})
 install(FILES ${ZORVANE_TRAY_OUTPUTS} ${ZORVANE_RUNTIME_DIR}/help.html DESTINATION ${ZORVANE_INSTALL_DIR})

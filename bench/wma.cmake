@@ -2,3 +2,5 @@
 # remux. Included by bench/CMakeLists.txt.
 add_executable(wma_bench ${CMAKE_CURRENT_LIST_DIR}/WmaBench.cpp)
 target_link_libraries(wma_bench PRIVATE RecordCore benchmark::benchmark_main)
+# The engine loads the runtime's module from beside the benchmark program.
+set_target_properties(wma_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZORVANE_RUNTIME_DIR})

@@ -4,9 +4,9 @@
 #include "DecoderState.h"
 #include "DecoderWindow.h"
 #include "OutputDescriptor.h"
+#include "win/Module.h"
 
 #include <dlfcn.h>
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -14,26 +14,6 @@ namespace {
 struct LibraryCloser {
     void operator()(void* library) const { dlclose(library); }
 };
-
-// The engine's own module: the shared library or, when the engine is linked into a program, the program.
-struct EngineModule {
-    std::filesystem::path File;
-    win::HINSTANCE Instance = nullptr;
-};
-
-EngineModule FindEngineModule() {
-    Dl_info info{};
-    if (dladdr(&OutputDescriptor, &info) == 0) {
-        return {};
-    }
-    std::filesystem::path file = info.dli_fname != nullptr ? info.dli_fname : "";
-    // A program's own file may come back as it was started, relative or bare.
-    if (!file.is_absolute()) {
-        std::error_code error;
-        file = std::filesystem::read_symlink("/proc/self/exe", error);
-    }
-    return {file, info.dli_fbase};
-}
 
 bool ComponentComplete(const TDecoderDescriptor& decoder) {
     return decoder.Init != nullptr && decoder.Play != nullptr && decoder.Stop != nullptr &&
@@ -81,15 +61,14 @@ void FillDescriptor(TDecoderDescriptor& decoder, win::HINSTANCE instance) {
 } // namespace
 
 std::string DecoderComponentPath() {
-    const EngineModule engine = FindEngineModule();
-    return engine.File.empty() ? std::string() : (engine.File.parent_path() / DecoderFileName).string();
+    return win::BesideModuleOf(&OutputDescriptor, DecoderFileName).string();
 }
 
 win::BOOL InitMp3Engine() {
     if (Mp3EngineStarted) {
         return win::TRUE;
     }
-    const win::HINSTANCE instance = FindEngineModule().Instance;
+    const win::HINSTANCE instance = win::ModuleOf(&OutputDescriptor).Instance;
     if (DecoderWindow == nullptr) {
         DecoderWindow = CreateDecoderWindow(instance);
         if (DecoderWindow == nullptr) {

@@ -14,5 +14,6 @@ set_target_properties(record_wma PROPERTIES
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
 target_include_directories(record_wma PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(record_wma PUBLIC wm win wave Threads::Threads)
-target_link_libraries(RecordCore PUBLIC record_wma $<TARGET_OBJECTS:record_wma>)
+target_link_libraries(record_wma PUBLIC wm_loader wm_text win wave Threads::Threads)
+add_dependencies(record_wma wmruntime)
+target_link_libraries(RecordCore PUBLIC record_wma $<TARGET_OBJECTS:record_wma> $<TARGET_OBJECTS:wm_loader>)

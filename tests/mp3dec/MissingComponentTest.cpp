@@ -3,6 +3,7 @@
 // probe starts it. This program lives in a folder of its own, where the component is not.
 #include "DecoderGlue.h"
 #include "InitMp3Engine.h"
+#include "InstalledFile.h"
 #include "MessageBoxRecorder.h"
 #include "Mp3Files.h"
 #include "Mp3Music.h"
@@ -13,24 +14,6 @@
 
 namespace mp3dectest {
 namespace {
-
-// Puts the built component beside the program for as long as it lives.
-class InstalledComponent {
-public:
-    InstalledComponent() : Path(DecoderComponentPath()) {
-        std::filesystem::copy_file(MP3DEC_COMPONENT_FILE, Path,
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-    ~InstalledComponent() {
-        std::error_code error;
-        std::filesystem::remove(Path, error);
-    }
-    InstalledComponent(const InstalledComponent&) = delete;
-    InstalledComponent& operator=(const InstalledComponent&) = delete;
-
-private:
-    const std::filesystem::path Path;
-};
 
 class MissingComponent : public testing::Test {
 protected:
@@ -71,7 +54,7 @@ TEST_F(MissingComponent, EveryProbeReportsAndAStartStillClosesItsSink) {
 TEST_F(MissingComponent, AFailedStartIsTakenUpAgainOnceTheComponentIsThere) {
     CMp3Music before(File.c_str());
     EXPECT_EQ(before.GetMusicInfo(), win::FALSE);
-    const InstalledComponent component;
+    const testsupport::InstalledFile component(MP3DEC_COMPONENT_FILE, DecoderComponentPath());
     CMp3Music after(File.c_str());
     EXPECT_EQ(after.GetMusicInfo(), win::TRUE);
     EXPECT_EQ(after.MusicAttributes.DurationMs, 3000);
