@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QSaveFile>
 #include <cstdio>
 
 namespace {
@@ -18,6 +19,16 @@ bool Write(const QImage& image, const QString& path, const char* format) {
     }
     std::fprintf(stderr, "zorvane_assets: cannot write %s: %s\n", qPrintable(path),
                  qPrintable(writer.errorString()));
+    return false;
+}
+
+bool WriteRaw(const QByteArray& raw, const QString& path) {
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(raw) == raw.size() && file.commit()) {
+        return true;
+    }
+    std::fprintf(stderr, "zorvane_assets: cannot write %s: %s\n", qPrintable(path),
+                 qPrintable(file.errorString()));
     return false;
 }
 
@@ -38,8 +49,8 @@ int main(int argc, char** argv) {
              ok;
     }
     for (BuiltInPicture picture : BuiltInPictureList) {
-        ok = Write(DrawBuiltInPicture(picture),
-                   pictures.filePath(QString::fromLatin1(BuiltInPictureFile(picture))), "png") &&
+        ok = WriteRaw(EncodeBuiltInPicture(DrawBuiltInPicture(picture)),
+                      pictures.filePath(QString::fromLatin1(BuiltInPictureFile(picture)))) &&
              ok;
     }
     return ok ? 0 : 1;

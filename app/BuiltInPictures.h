@@ -1,5 +1,6 @@
-// The main window's built-in pictures. They are drawn at build time and compiled into the program, so that
-// start-up only decodes them; drawing them again is the fallback.
+// The main window's built-in pictures. They are drawn at build time and compiled into the program as raw
+// pixels, so that start-up only copies them (decoding even a small PNG costs a millisecond or more);
+// drawing them again is the fallback.
 #pragma once
 
 #include <QImage>
@@ -21,6 +22,8 @@ constexpr BuiltInPicture BuiltInPictureList[] = {
 
 // The picture's file name, as written by the generator and kept in the program's resources.
 const char* BuiltInPictureFile(BuiltInPicture Picture);
+// The generator's side: the picture as the program reads it back.
+QByteArray EncodeBuiltInPicture(const QImage& Picture);
 QImage DrawBuiltInPicture(BuiltInPicture Picture);
 // The compiled-in picture, or the drawn one when the program was built without it.
 QImage LoadBuiltInPicture(BuiltInPicture Picture);

@@ -14,7 +14,7 @@ target_link_libraries(zorvane_assets PRIVATE zorvane_art)
 set(ZORVANE_TRAY_FILES ti.ico ti_rec.ico ti_rec_p.ico ti_play.ico ti_play_p.ico)
 list(TRANSFORM ZORVANE_TRAY_FILES PREPEND ${ZORVANE_RUNTIME_DIR}/ OUTPUT_VARIABLE ZORVANE_TRAY_OUTPUTS)
 set(ZORVANE_ART_DIR ${CMAKE_CURRENT_BINARY_DIR}/art)
-set(ZORVANE_ART_FILES skin.png seek-groove.png seek-knob.png status.png reels.png digits.png glyphs.png)
+set(ZORVANE_ART_FILES skin.argb seek-groove.argb seek-knob.argb status.argb reels.argb digits.argb glyphs.argb)
 list(TRANSFORM ZORVANE_ART_FILES PREPEND ${ZORVANE_ART_DIR}/ OUTPUT_VARIABLE ZORVANE_ART_OUTPUTS)
 add_custom_command(
     OUTPUT ${ZORVANE_TRAY_OUTPUTS} ${ZORVANE_ART_OUTPUTS}
@@ -48,15 +48,20 @@ add_library(zorvane_main STATIC
     Settings.cpp
     Shell.cpp
     SilenceRules.cpp
+    StartupPrefetch.cpp
     TargetFile.cpp
     Zorvane.cpp
     Zorvane.ui)
 set_target_properties(zorvane_main PROPERTIES AUTOMOC ON AUTOUIC ON)
 set_source_files_properties(${ZORVANE_ART_OUTPUTS} PROPERTIES GENERATED TRUE)
-qt_add_resources(zorvane_main zorvane_art_pictures PREFIX /art BASE ${ZORVANE_ART_DIR} FILES ${ZORVANE_ART_OUTPUTS})
+# Stored as they are, so that start-up reads the pixels in place.
+qt_add_resources(zorvane_main zorvane_art_pictures PREFIX /art BASE ${ZORVANE_ART_DIR} FILES ${ZORVANE_ART_OUTPUTS}
+    OPTIONS -no-compress)
 # The forms' generated headers too, so that tests reach the components by their names.
 target_include_directories(zorvane_main PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/zorvane_main_autogen/include)
-target_link_libraries(zorvane_main PUBLIC Qt6::Widgets controls kestmixer RecordIO win zorvane_art)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+target_link_libraries(zorvane_main PUBLIC Qt6::Widgets controls kestmixer RecordIO win zorvane_art
+    PRIVATE PkgConfig::FONTCONFIG)
 
 add_executable(zorvane main.cpp)
 target_link_libraries(zorvane PRIVATE zorvane_main)

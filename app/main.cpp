@@ -3,12 +3,14 @@
 #include "EngineBridge.h"
 #include "MixerDevices.h"
 #include "ProgramFolder.h"
+#include "StartupPrefetch.h"
 #include "Zorvane.h"
 #include "queue.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    const TStartupPrefetch prefetch;
     QApplication application(argc, argv);
     InstallEngineBridge();
     SetApplicationTitle(QStringLiteral("Zorvane"));

@@ -2,12 +2,14 @@
 #include "EngineBridge.h"
 #include "FirstPaint.h"
 #include "MixerDevices.h"
+#include "StartupPrefetch.h"
 #include "Zorvane.h"
 #include "queue.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    const TStartupPrefetch prefetch;
     QApplication application(argc, argv);
     InstallEngineBridge();
     SetApplicationTitle(QStringLiteral("Zorvane"));

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -128,6 +129,19 @@ TEST_F(StartupTest, DamagedFaceBitmapIsReportedAndTheSkinStays) {
     EXPECT_EQ(window.findChild<QLabel*>("imMain")->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
               LoadBuiltInPicture(BuiltInPicture::Skin).convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(window.size(), QSize(400, 210));
+}
+
+// The compiled-in pixels are the drawn picture's, every one of them: nothing was lost on the way through
+// the build (a picture that did not decode would be drawn again, and be equal too, so the resource is
+// checked to be there).
+TEST(BuiltInPictureTest, CompiledInPicturesAreTheDrawnOnes) {
+    for (BuiltInPicture picture : BuiltInPictureList) {
+        SCOPED_TRACE(BuiltInPictureFile(picture));
+        EXPECT_TRUE(
+            QFile::exists(QStringLiteral(":/art/") + QString::fromLatin1(BuiltInPictureFile(picture))));
+        const QImage drawn = DrawBuiltInPicture(picture).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(LoadBuiltInPicture(picture).convertToFormat(QImage::Format_ARGB32_Premultiplied), drawn);
+    }
 }
 
 struct CloseCase {

@@ -1,0 +1,6 @@
+#include "StartupPrefetch.h"
+
+#include <fontconfig/fontconfig.h>
+
+// fontconfig is thread-safe: the toolkit later finds the configuration read.
+TStartupPrefetch::TStartupPrefetch() : FFonts([] { FcInit(); }) {}

@@ -1,0 +1,16 @@
+// Work that the first paint of the main window waits for, begun on a thread of its own when the program
+// starts, so that it overlaps the rest of the start-up: fontconfig's configuration
+// (a few milliseconds of reading), which the first text needs.
+#pragma once
+
+#include <thread>
+
+class TStartupPrefetch {
+public:
+    TStartupPrefetch();
+    TStartupPrefetch(const TStartupPrefetch&) = delete;
+    TStartupPrefetch& operator=(const TStartupPrefetch&) = delete;
+
+private:
+    std::jthread FFonts;
+};
