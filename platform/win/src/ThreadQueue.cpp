@@ -12,8 +12,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Set when the thread's queue has ended; trivially destructible, so it can still be read while the
-// thread's other thread-local objects are being destroyed.
-thread_local bool threadEnded = false;
+// thread's other thread-local objects are being destroyed. Both plain values are read for every posted
+// message: the initial-exec model reads them without a call.
+__attribute__((tls_model("initial-exec"))) thread_local bool threadEnded = false;
+// The calling thread's live queue, as owned by owner below.
+__attribute__((tls_model("initial-exec"))) thread_local const ThreadQueue* currentQueue = nullptr;
 
 struct QueueOwner {
     std::shared_ptr<ThreadQueue> queue;
@@ -22,6 +25,7 @@ struct QueueOwner {
     QueueOwner& operator=(const QueueOwner&) = delete;
     ~QueueOwner() {
         threadEnded = true;
+        currentQueue = nullptr;
         if (queue) {
             queue->End();
             ForgetWindowsOf(queue.get());
@@ -95,13 +99,13 @@ std::shared_ptr<ThreadQueue> ThreadQueue::Current() {
     }
     if (!owner.queue) {
         owner.queue = std::make_shared<ThreadQueue>();
+        currentQueue = owner.queue.get();
     }
     return owner.queue;
 }
 
 bool ThreadQueue::IsCurrent() const {
-    // No copy of the calling thread's pointer: this runs for every dispatched message.
-    return !threadEnded && owner.queue.get() == this;
+    return currentQueue == this;
 }
 
 template <typename Add> std::optional<bool> ThreadQueue::Queue(Add add) {
