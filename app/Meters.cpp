@@ -8,7 +8,9 @@
 #include "ui_Zorvane.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -27,12 +29,27 @@ int RoundEven(double value) {
     return static_cast<int>(std::nearbyint(value));
 }
 
+// Copies the first Width columns of Source's rows into Picture from column X on, cut at Picture's edges:
+// what a source-copying blit of the strip does, without a painter for each level.
+void CopyColumns(QImage& Picture, const QImage& Source, std::int32_t X, std::int32_t Width) {
+    Width = std::min({Width, Source.width(), Picture.width() - X});
+    if (X < 0 || Width <= 0) {
+        return;
+    }
+    const int rows = std::min(Picture.height(), Source.height());
+    for (int y = 0; y < rows; ++y) {
+        std::memcpy(Picture.scanLine(y) + 4 * X, Source.constScanLine(y),
+                    4 * static_cast<std::size_t>(Width));
+    }
+}
+
 } // namespace
 
 struct TZorvane::MeterChannel {
     std::int32_t& Cells;
     std::int32_t& Max;
     win::DWORD& MaxTick;
+    TMeterShown& Shown;
     QLabel* Level;
     QLabel* MaxLabel;
     QLabel* Meter;
@@ -48,13 +65,10 @@ std::int32_t PeakDecibels(std::int32_t Peak) {
 
 QImage MeterPicture(const QImage& Back, const QImage& Lit, const QImage& Peak, std::int32_t Cells,
                     std::int32_t MarkerX) {
-    QImage picture = Back.copy();
-    QPainter p(&picture);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    if (Cells > 0) { // an empty source rectangle would stand for the whole strip
-        p.drawImage(QPoint(0, 0), Lit, QRect(0, 0, 3 * Cells, Lit.height()));
-    }
-    p.drawImage(QPoint(MarkerX, 0), Peak, QRect(0, 0, 2, Peak.height()));
+    constexpr QImage::Format Pixels = QImage::Format_RGB32;
+    QImage picture = Back.convertToFormat(Pixels);
+    CopyColumns(picture, Lit.convertToFormat(Pixels), 0, 3 * Cells);
+    CopyColumns(picture, Peak.convertToFormat(Pixels), MarkerX, 2);
     return picture;
 }
 
@@ -93,12 +107,12 @@ void TZorvane::WMRecordLevel(win::WPARAM WParam, win::LPARAM LParam) {
     if (rewriteLabels) {
         FLabelTick = now;
     }
-    UpdateMeter(
-        {FLeftCells, FMaxLeft, FMaxLeftTick, ui->lbLeftDB, ui->lbMaxL, ui->imLeft, QLatin1String("L")},
-        leftDb, rewriteLabels, now);
-    UpdateMeter(
-        {FRightCells, FMaxRight, FMaxRightTick, ui->lbRightDB, ui->lbMaxR, ui->imright, QLatin1String("R")},
-        rightDb, rewriteLabels, now);
+    UpdateMeter({FLeftCells, FMaxLeft, FMaxLeftTick, FLeftShown, ui->lbLeftDB, ui->lbMaxL, ui->imLeft,
+                 QLatin1String("L")},
+                leftDb, rewriteLabels, now);
+    UpdateMeter({FRightCells, FMaxRight, FMaxRightTick, FRightShown, ui->lbRightDB, ui->lbMaxR, ui->imright,
+                 QLatin1String("R")},
+                rightDb, rewriteLabels, now);
 }
 
 void TZorvane::UpdateMeter(const MeterChannel& Channel, std::int32_t Db, bool RewriteLabel, win::DWORD Now) {
@@ -118,6 +132,18 @@ void TZorvane::UpdateMeter(const MeterChannel& Channel, std::int32_t Db, bool Re
     }
     const std::int32_t markerCell = 2 * Channel.Max + Cells - 1;
     const std::int32_t markerX = markerCell < Channel.Cells ? 3 * Channel.Cells : 3 * markerCell;
+    const TMeterShown shown{Channel.Cells, markerX};
+    if (Channel.Shown == shown) {
+        return;
+    }
+    Channel.Shown = shown;
     Channel.Meter->setPixmap(
         QPixmap::fromImage(MeterPicture(FBackDC, FLitDC, FPeakDC, Channel.Cells, markerX)));
+}
+
+void TZorvane::ShowMeterRest() {
+    ui->imLeft->setPixmap(QPixmap::fromImage(FBackDC));
+    ui->imright->setPixmap(QPixmap::fromImage(FBackDC));
+    FLeftShown = {};
+    FRightShown = {};
 }

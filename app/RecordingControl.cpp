@@ -154,8 +154,7 @@ void TZorvane::RunQueueRunner(QObject* Sender) {
 }
 
 void TZorvane::ResetRecordingDisplay() {
-    ui->imLeft->setPixmap(QPixmap::fromImage(FBackDC));
-    ui->imright->setPixmap(QPixmap::fromImage(FBackDC));
+    ShowMeterRest();
     repaint();
     ui->lbLeftDB->setText(QStringLiteral("L:0db"));
     ui->lbRightDB->setText(QStringLiteral("R:0db"));

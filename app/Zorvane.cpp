@@ -231,8 +231,7 @@ void TZorvane::FormCreate(QObject*) {
     DrawMeterBack();
     DrawMeterLit(76);
     DrawPeakMark();
-    ui->imLeft->setPixmap(QPixmap::fromImage(FBackDC));
-    ui->imright->setPixmap(QPixmap::fromImage(FBackDC));
+    ShowMeterRest();
     LoadFace();
 }
 

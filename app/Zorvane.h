@@ -169,6 +169,14 @@ public:
     QImage FPeakDC;
     std::int32_t FLeftCells = 0;
     std::int32_t FRightCells = 0;
+    // What each meter shows, so that a level that changes nothing draws nothing; {-1, -1}: the rest picture.
+    struct TMeterShown {
+        std::int32_t Cells = -1;
+        std::int32_t MarkerX = -1;
+        bool operator==(const TMeterShown&) const = default;
+    };
+    TMeterShown FLeftShown;
+    TMeterShown FRightShown;
     win::DWORD FLabelTick = 0;
     bool FSeeking = false;
     std::int32_t FSeekMin = 0;
@@ -237,6 +245,7 @@ protected:
 
 private:
     struct MeterChannel;
+    void ShowMeterRest();
 
     void StopRecordingThen(QObject* Sender, bool RestartFollows);
     void RestartUnderAutoName();

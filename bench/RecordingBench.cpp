@@ -1,5 +1,6 @@
 // The main window records MP3 from the private sound server's default source for 60 s (ZORVANE_BENCH_SECONDS
-// to change it) while a tone plays into the default sink, and ffmpeg records the same source for the same
+// to change it) while a tone that swells and fades three times a second, so that the meters move, plays
+// into the default sink, and ffmpeg records the same source for the same
 // time beside it. Counters: the CPU seconds of both and their ratio (target at most 1.0), and the meters'
 // latency from a filled capture buffer (the capture thread's post to the GUI thread) to the left meter
 // painted (target under 50 ms). Offscreen, with settings in a temporary folder; needs PULSE_SERVER.
@@ -92,7 +93,7 @@ void RecordMp3WithMeters(benchmark::State& state) {
     QProcess player;
     tone.setStandardOutputProcess(&player);
     tone.start("sox", {"-n", "-r", "44100", "-c", "2", "-t", "wav", "-", "synth",
-                       QString::number(seconds + 10), "sine", "1000", "vol", "0.5"});
+                       QString::number(seconds + 10), "sine", "1000", "vol", "0.5", "tremolo", "3", "80"});
     player.start("paplay", {});
     player.waitForStarted();
 

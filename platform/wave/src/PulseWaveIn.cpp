@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 #include <mutex>
+#include <utility>
 
 namespace win {
 
@@ -63,6 +64,7 @@ MMRESULT PulseWaveIn::Connect() {
     const pa_sample_spec spec{PA_SAMPLE_S16LE, Format().nSamplesPerSec,
                               static_cast<std::uint8_t>(Format().nChannels)};
     stream_.reset(pa_stream_new(context, StreamName, &spec, nullptr));
+    holding_ = false;
     if (!stream_) {
         return MMSYSERR_NOMEM;
     }
@@ -106,13 +108,17 @@ void PulseWaveIn::StopCapture() {
 
 void PulseWaveIn::EndCapture() {
     if (stream_ && pa_stream_get_state(stream_.get()) == PA_STREAM_READY) {
-        Drain();
+        Drain(LastFragment::Release);
     }
+    holding_ = false;
     active_ = false;
     stream_.reset();
 }
 
-void PulseWaveIn::Drain() {
+void PulseWaveIn::Drain(LastFragment last) {
+    if (std::exchange(holding_, false)) {
+        pa_stream_drop(stream_.get());
+    }
     const void* data = nullptr;
     std::size_t byteCount = 0;
     // A peek of size 0 means the stream is empty and must not be dropped; a hole (no data, a size) must.
@@ -123,12 +129,17 @@ void PulseWaveIn::Drain() {
         } else if (active_ && !failed_) {
             Queue().Copy(data, byteCount);
         }
+        if (data != nullptr && last == LastFragment::Keep &&
+            pa_stream_readable_size(stream_.get()) <= byteCount) {
+            holding_ = true;
+            return;
+        }
         pa_stream_drop(stream_.get());
     }
 }
 
 void PulseWaveIn::OnRead(pa_stream*, std::size_t, void* self) {
-    static_cast<PulseWaveIn*>(self)->Drain();
+    static_cast<PulseWaveIn*>(self)->Drain(LastFragment::Keep);
 }
 
 void PulseWaveIn::OnState(pa_stream* stream, void* self) {

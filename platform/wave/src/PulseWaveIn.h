@@ -35,8 +35,11 @@ private:
 
     MMRESULT Connect();
     std::uint32_t FragmentBytes();
-    // Takes everything the stream holds.
-    void Drain();
+    enum class LastFragment { Keep, Release };
+    // Takes everything the stream holds. With Keep, the last fragment stays peeked, its bytes taken,
+    // until the next call: released while a newer one is queued, the server's memory segment that
+    // carries them stays mapped instead of being mapped and unmapped for every fragment.
+    void Drain(LastFragment last);
     static void OnRead(pa_stream* stream, std::size_t byteCount, void* self);
     static void OnState(pa_stream* stream, void* self);
 
@@ -44,6 +47,7 @@ private:
     std::string source_;
     std::unique_ptr<pa_stream, StreamDeleter> stream_;
     DWORD lostBytes_ = 0;
+    bool holding_ = false; // a fragment is peeked and taken, not yet dropped
     // Data goes into the buffers only while active; a failed stream delivers nothing more.
     bool active_ = false;
     bool failed_ = false;
