@@ -3,9 +3,9 @@
 // socket; the first instance hears the knock. GUI thread only.
 #pragma once
 
-#include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -15,6 +15,7 @@ class InstanceGuard : public QObject {
 
 public:
     explicit InstanceGuard(const QString& Name);
+    ~InstanceGuard() override;
 
     // The name's lock is held elsewhere: by another running instance, or by something left behind.
     bool AlreadyRunning() const { return FAlreadyRunning; }
@@ -28,9 +29,13 @@ public:
     std::function<void()> OnKnock;
 
 private:
+    void Listen();
+    void TakeKnocks();
+
     QString FSocketPath;
     // Declared in this order so that the socket closes before the lock is released.
     std::unique_ptr<QLockFile> FLock;
-    QLocalServer FServer;
+    int FListener = -1; // the listening socket; its file is removed with it
+    std::unique_ptr<QSocketNotifier> FKnocks;
     bool FAlreadyRunning = false;
 };
