@@ -42,6 +42,7 @@ add_library(zorvane_main STATIC
     MixerDevices.cpp
     PendingHandlers.cpp
     ProgramFolder.cpp
+    ProgramStart.cpp
     queue.cpp
     RecordingControl.cpp
     SaveDialog.cpp

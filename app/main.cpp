@@ -1,23 +1,15 @@
-// The program's entry: the start-up order of the device list, the queue and the engine, then the main
-// window and the message loop.
-#include "EngineBridge.h"
-#include "MixerDevices.h"
+// The program's entry: its start-up units, then the main window and the message loop.
 #include "ProgramFolder.h"
+#include "ProgramStart.h"
 #include "StartupPrefetch.h"
 #include "Zorvane.h"
-#include "queue.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     const TStartupPrefetch prefetch;
     QApplication application(argc, argv);
-    InstallEngineBridge();
-    SetApplicationTitle(QStringLiteral("Zorvane"));
-
-    InitMixerUnit();
-    InitQueueUnit();
-    if (!BindEngineLibrary()) {
+    if (!StartProgramUnits()) {
         return 1;
     }
 

@@ -7,13 +7,8 @@
 #include "win/Module.h"
 
 #include <dlfcn.h>
-#include <memory>
 
 namespace {
-
-struct LibraryCloser {
-    void operator()(void* library) const { dlclose(library); }
-};
 
 bool ComponentComplete(const TDecoderDescriptor& decoder) {
     return decoder.Init != nullptr && decoder.Play != nullptr && decoder.Stop != nullptr &&
@@ -22,11 +17,7 @@ bool ComponentComplete(const TDecoderDescriptor& decoder) {
 
 // Never by search: only the file beside the engine is loaded.
 TDecoderDescriptor* LoadComponent() {
-    const std::string path = DecoderComponentPath();
-    if (path.empty()) {
-        return nullptr;
-    }
-    std::unique_ptr<void, LibraryCloser> library(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
+    win::LoadedModule library = win::LoadModule(DecoderComponentPath());
     if (!library) {
         return nullptr;
     }

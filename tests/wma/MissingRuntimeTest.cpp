@@ -4,6 +4,7 @@
 #include "InstalledFile.h"
 #include "MessageBoxRecorder.h"
 #include "RecordTestFiles.h"
+#include "RuntimeExports.h"
 #include "WmaMusic.h"
 #include "WmaTestFiles.h"
 #include "WmaTestSink.h"
@@ -24,7 +25,7 @@ using namespace win;
 
 namespace {
 
-const std::filesystem::path ModulePath = BesideModuleOf(&ModulePath, "libwmruntime.so");
+const std::filesystem::path ModulePath = BesideModuleOf(&ModulePath, wm::RuntimeFileName);
 
 class MissingRuntime : public testing::Test {
 protected:

@@ -24,4 +24,12 @@ std::filesystem::path BesideModuleOf(const void* address, std::string_view name)
     return module.File.empty() ? std::filesystem::path() : module.File.parent_path() / name;
 }
 
+void LoadedModuleCloser::operator()(void* module) const {
+    dlclose(module);
+}
+
+LoadedModule LoadModule(const std::filesystem::path& path) {
+    return LoadedModule(path.is_absolute() ? dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr);
+}
+
 } // namespace win

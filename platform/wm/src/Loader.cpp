@@ -12,13 +12,15 @@ namespace {
 
 const wm::RuntimeExports* Load() {
     static const int here = 0;
-    const auto path = BesideModuleOf(&here, wm::RuntimeFileName);
-    // Never unloaded: the runtime's threads and objects may outlive any one caller.
-    void* module = path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    const auto entry = module != nullptr
-                           ? reinterpret_cast<wm::RuntimeExport>(dlsym(module, wm::RuntimeExportName))
-                           : nullptr;
-    return entry != nullptr ? entry() : nullptr;
+    LoadedModule module = LoadModule(BesideModuleOf(&here, wm::RuntimeFileName));
+    const auto entry =
+        module ? reinterpret_cast<wm::RuntimeExport>(dlsym(module.get(), wm::RuntimeExportName)) : nullptr;
+    const wm::RuntimeExports* exports = entry != nullptr ? entry() : nullptr;
+    if (exports != nullptr) {
+        // Never unloaded: the runtime's threads and objects may outlive any one caller.
+        static_cast<void>(module.release());
+    }
+    return exports;
 }
 
 // Until it is found, every call looks again: a module put there later still serves.
