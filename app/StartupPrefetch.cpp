@@ -1,6 +1,10 @@
 #include "StartupPrefetch.h"
 
+#include "kestmixer/Kestmixer.h"
+
 #include <fontconfig/fontconfig.h>
 
 // fontconfig is thread-safe: the toolkit later finds the configuration read.
-TStartupPrefetch::TStartupPrefetch() : FFonts([] { FcInit(); }) {}
+TStartupPrefetch::TStartupPrefetch() : FFonts([] { FcInit(); }) {
+    kestmixer::TakeDevicesAhead();
+}

@@ -1,6 +1,6 @@
 // Work that the first paint of the main window waits for, begun on a thread of its own when the program
-// starts, so that it overlaps the rest of the start-up: fontconfig's configuration
-// (a few milliseconds of reading), which the first text needs.
+// starts, so that it overlaps the rest of the start-up: fontconfig's configuration (a few milliseconds of
+// reading), which the first text needs, and the sound server's sources, which the device list needs.
 #pragma once
 
 #include <thread>

@@ -83,6 +83,17 @@ void TZorvane::CreateComponents(std::unique_ptr<TrayShell> Shell) {
     setPalette(face);
     setAutoFillBackground(true);
 
+    // Colours by palette rather than style sheet, which would bring its engine into the start-up.
+    const auto colourText = [&face](QLabel* label, const QColor& colour) {
+        QPalette text = face;
+        text.setColor(QPalette::WindowText, colour);
+        label->setPalette(text);
+    };
+    for (QLabel* label : {ui->lbFileName, ui->lbMaxL, ui->lbMaxR, ui->lbLeftDB, ui->lbRightDB}) {
+        colourText(label, Qt::white);
+    }
+    colourText(ui->lbStatus, QColor(192, 192, 192));
+
     ui->imMain->setPixmap(QPixmap::fromImage(LoadBuiltInPicture(BuiltInPicture::Skin)));
     ui->lbRightDB->adjustSize(); // the one label sized to its text
     ui->imTrackBar->setPixmap(QPixmap::fromImage(LoadBuiltInPicture(BuiltInPicture::SeekGroove)));

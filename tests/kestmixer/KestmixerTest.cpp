@@ -163,6 +163,44 @@ TEST_F(KestmixerTest, DeviceListIsTakenOnce) {
     EXPECT_EQ(mixerGetNumDevs(), 3u);
 }
 
+TEST_F(KestmixerTest, OpeningReadsTheServerOnceAndTheLinesComeFromThatReading) {
+    ASSERT_EQ(OpenRecordMixer(nullptr, 0, nullptr, 0), 1);
+    const int listsAfterOpen = FState->ListCalls;
+    EXPECT_EQ(LineNames(), (std::vector<std::string>{"Microphone", "Line In", "CD"}));
+    EXPECT_EQ(GetSelectedRecordLine(), 1);
+    EXPECT_EQ(FState->ListCalls, listsAfterOpen);
+    FState->Sources[0].ActivePort = 0; // changed by another program
+    ASSERT_EQ(OpenRecordMixer(nullptr, 0, nullptr, 0), 1);
+    EXPECT_EQ(GetSelectedRecordLine(), 0) << "a new open reads the server anew";
+}
+
+TEST_F(KestmixerTest, DeviceGoneSinceTheListWasTakenDoesNotOpen) {
+    ASSERT_EQ(mixerGetNumDevs(), 2u);
+    FState->Sources.pop_back();
+    EXPECT_EQ(OpenRecordMixer(nullptr, 1, nullptr, 0), 0);
+    EXPECT_EQ(GetRecordLineCount(), 0);
+}
+
+TEST_F(KestmixerTest, AnswersTakenAheadServeTheFirstCalls) {
+    TakeDevicesAhead();
+    ASSERT_EQ(OpenRecordMixer(nullptr, -1, nullptr, 0), 1);
+    EXPECT_EQ(GetRecordLineCount(), 3);
+    EXPECT_EQ(mixerGetNumDevs(), 2u);
+    EXPECT_EQ(FState->ListCalls, 1) << "the default device and the device list come from the one reading";
+    ASSERT_EQ(OpenRecordMixer(nullptr, 1, nullptr, 0), 1);
+    EXPECT_EQ(FState->ListCalls, 2);
+}
+
+TEST_F(KestmixerTest, AnswersTakenAheadAreDroppedWithTheirBackend) {
+    TakeDevicesAhead();
+    auto other = InstallFakeMixer({{"usb_input", "USB Microphone", {}, -1, 100}});
+    EXPECT_EQ(mixerGetNumDevs(), 1u);
+    ASSERT_EQ(OpenRecordMixer(nullptr, -1, nullptr, 0), 1);
+    MIXERCAPSA caps;
+    ASSERT_EQ(mixerGetDevCapsA(0, &caps, sizeof caps), MMSYSERR_NOERROR);
+    EXPECT_STREQ(caps.szPname, "USB Microphone");
+}
+
 TEST_F(KestmixerTest, WindowShowsTheLinesAndSetsTheChosenOne) {
     QWidget owner;
     QWidget* opened = nullptr;

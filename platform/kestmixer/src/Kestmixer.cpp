@@ -7,15 +7,25 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 namespace kestmixer {
 namespace {
+
+// What the server said when asked ahead of the first call; each part is used once.
+struct TakenAhead {
+    std::optional<std::string> DefaultSource;
+    std::optional<std::vector<MixerSource>> Sources;
+};
 
 struct LibraryState {
     std::unique_ptr<MixerBackend> Backend;
     bool DevicesTaken = false;
     std::vector<MixerSource> Devices; // taken once, so that device numbers stay those of the wave-in layer
-    std::string CurrentSource;        // empty: no current device
+    // The current device as it was read when it became current, with the lines set through this library.
+    std::optional<MixerSource> Current;
+    TakenAhead Ahead;
+    std::jthread Asking; // last: joined before the rest goes
 };
 
 LibraryState& State() {
@@ -23,26 +33,45 @@ LibraryState& State() {
     return state;
 }
 
-const std::vector<MixerSource>& Devices() {
+// The state once the question asked ahead has been answered.
+LibraryState& Settled() {
     LibraryState& state = State();
-    if (!state.DevicesTaken) {
-        state.Devices = CurrentBackend().ListSources();
-        state.DevicesTaken = true;
+    if (state.Asking.joinable()) {
+        state.Asking.join();
     }
-    return state.Devices;
+    return state;
 }
 
-std::optional<MixerSource> CurrentSourceInfo() {
-    const std::string& name = State().CurrentSource;
-    if (name.empty()) {
-        return std::nullopt;
+std::string ReadDefaultSource(LibraryState& state) {
+    if (state.Ahead.DefaultSource) {
+        std::string name = std::move(*state.Ahead.DefaultSource);
+        state.Ahead.DefaultSource.reset();
+        return name;
     }
-    for (MixerSource& source : CurrentBackend().ListSources()) {
-        if (source.Name == name) {
-            return std::move(source);
-        }
+    return CurrentBackend().DefaultSourceName();
+}
+
+// The server's sources now; the first list read becomes the device list.
+std::vector<MixerSource> ReadSources(LibraryState& state) {
+    std::vector<MixerSource> sources;
+    if (state.Ahead.Sources) {
+        sources = std::move(*state.Ahead.Sources);
+        state.Ahead.Sources.reset();
+    } else {
+        sources = CurrentBackend().ListSources();
     }
-    return std::nullopt;
+    if (!state.DevicesTaken) {
+        state.Devices = sources;
+        state.DevicesTaken = true;
+    }
+    return sources;
+}
+
+const std::vector<MixerSource>& Devices(LibraryState& state) {
+    if (!state.DevicesTaken) {
+        ReadSources(state);
+    }
+    return state.Devices;
 }
 
 // Copies at most size - 1 bytes and never the first part of a UTF-8 sequence.
@@ -68,47 +97,66 @@ MixerBackend& CurrentBackend() {
 }
 
 void SetMixerBackend(std::unique_ptr<MixerBackend> backend) {
-    LibraryState& state = State();
+    LibraryState& state = Settled();
     state.Backend = std::move(backend);
     state.DevicesTaken = false;
     state.Devices.clear();
-    state.CurrentSource.clear();
+    state.Current.reset();
+    state.Ahead = {};
+}
+
+void TakeDevicesAhead() {
+    LibraryState& state = Settled();
+    state.Asking = std::jthread([&state] {
+        state.Ahead.DefaultSource = CurrentBackend().DefaultSourceName();
+        state.Ahead.Sources = CurrentBackend().ListSources();
+    });
+}
+
+void UpdateCurrentLine(const std::string& source, int line) {
+    LibraryState& state = Settled();
+    if (state.Current && state.Current->Name == source) {
+        state.Current->ActivePort = line;
+    }
 }
 
 BOOL OpenRecordMixer(QWidget* owner, std::int32_t deviceId, QWidget** mixerWnd, std::int32_t /*flag*/) {
-    LibraryState& state = State();
-    state.CurrentSource.clear();
+    LibraryState& state = Settled();
+    state.Current.reset();
     if (mixerWnd != nullptr) {
         *mixerWnd = nullptr;
     }
     std::string name;
     if (deviceId == -1) {
-        name = CurrentBackend().DefaultSourceName();
-    } else if (deviceId >= 0 && static_cast<std::size_t>(deviceId) < Devices().size()) {
-        name = Devices()[static_cast<std::size_t>(deviceId)].Name;
+        name = ReadDefaultSource(state);
+    } else if (deviceId >= 0 && static_cast<std::size_t>(deviceId) < Devices(state).size()) {
+        name = state.Devices[static_cast<std::size_t>(deviceId)].Name;
     }
     if (name.empty()) {
         return 0;
     }
-    state.CurrentSource = name;
-    if (owner != nullptr && mixerWnd != nullptr) {
-        std::optional<MixerSource> source = CurrentSourceInfo();
-        if (!source) {
-            state.CurrentSource.clear();
-            return 0;
+    for (MixerSource& source : ReadSources(state)) {
+        if (source.Name == name) {
+            state.Current = std::move(source);
+            break;
         }
-        *mixerWnd = RecordingControlWindow::Open(owner, *source);
+    }
+    if (!state.Current) {
+        return 0;
+    }
+    if (owner != nullptr && mixerWnd != nullptr) {
+        *mixerWnd = RecordingControlWindow::Open(owner, *state.Current);
     }
     return 1;
 }
 
 std::int32_t GetRecordLineCount() {
-    std::optional<MixerSource> source = CurrentSourceInfo();
+    const std::optional<MixerSource>& source = Settled().Current;
     return source ? static_cast<std::int32_t>(source->Ports.size()) : 0;
 }
 
 void GetRecordLineName(std::int32_t line, char* name) {
-    std::optional<MixerSource> source = CurrentSourceInfo();
+    const std::optional<MixerSource>& source = Settled().Current;
     std::string text;
     if (source && line >= 0 && static_cast<std::size_t>(line) < source->Ports.size()) {
         text = source->Ports[static_cast<std::size_t>(line)].Description;
@@ -117,19 +165,20 @@ void GetRecordLineName(std::int32_t line, char* name) {
 }
 
 std::int32_t GetSelectedRecordLine() {
-    std::optional<MixerSource> source = CurrentSourceInfo();
+    const std::optional<MixerSource>& source = Settled().Current;
     return source ? source->ActivePort : -1;
 }
 
 void SelectRecordLine(std::int32_t line) {
-    std::optional<MixerSource> source = CurrentSourceInfo();
-    if (source && line >= 0 && static_cast<std::size_t>(line) < source->Ports.size()) {
-        CurrentBackend().SetActivePort(source->Name, source->Ports[static_cast<std::size_t>(line)].Name);
+    const std::optional<MixerSource>& source = Settled().Current;
+    if (source && line >= 0 && static_cast<std::size_t>(line) < source->Ports.size() &&
+        CurrentBackend().SetActivePort(source->Name, source->Ports[static_cast<std::size_t>(line)].Name)) {
+        UpdateCurrentLine(source->Name, line);
     }
 }
 
 UINT mixerGetNumDevs() {
-    return static_cast<UINT>(Devices().size());
+    return static_cast<UINT>(Devices(Settled()).size());
 }
 
 MMRESULT mixerGetDevCapsA(UINT deviceId, MIXERCAPSA* caps, UINT capsSize) {
@@ -137,10 +186,11 @@ MMRESULT mixerGetDevCapsA(UINT deviceId, MIXERCAPSA* caps, UINT capsSize) {
         return MMSYSERR_INVALPARAM;
     }
     *caps = MIXERCAPSA{};
-    if (deviceId >= Devices().size()) {
+    const std::vector<MixerSource>& devices = Devices(Settled());
+    if (deviceId >= devices.size()) {
         return MMSYSERR_BADDEVICEID;
     }
-    CopyName(Devices()[deviceId].Description, caps->szPname, MAXPNAMELEN);
+    CopyName(devices[deviceId].Description, caps->szPname, MAXPNAMELEN);
     caps->cDestinations = 1;
     return MMSYSERR_NOERROR;
 }

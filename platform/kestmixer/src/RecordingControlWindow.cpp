@@ -68,7 +68,9 @@ RecordingControlWindow::RecordingControlWindow(QWidget* owner, const MixerSource
 }
 
 void RecordingControlWindow::SelectLine(int line) {
-    CurrentBackend().SetActivePort(FSource, FPorts[static_cast<std::size_t>(line)].Name);
+    if (CurrentBackend().SetActivePort(FSource, FPorts[static_cast<std::size_t>(line)].Name)) {
+        UpdateCurrentLine(FSource, line);
+    }
 }
 
 void RecordingControlWindow::SetVolume(int percent) {

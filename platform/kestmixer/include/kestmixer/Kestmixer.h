@@ -2,7 +2,9 @@
 //
 // Device numbering follows the wave-in layer: -1 is the server's default source, device i is the i-th
 // source of the list taken once per process (by the server's index, monitor sources included). A recording
-// line is a port of that source; the selected line is its active port. Every call runs on the GUI thread.
+// line is a port of that source; the selected line is its active port. The lines of the current device are
+// those it had when it became current, with the changes made through this library. Every call runs on the
+// GUI thread.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +25,11 @@ constexpr MMRESULT MMSYSERR_INVALPARAM = 11;
 
 // Size of the buffer that GetRecordLineName fills, its NUL included.
 constexpr int LINE_NAME_SIZE = 256;
+
+// Asks the sound server for its default source and its sources on a thread of its own, so that the
+// connection and the first answers overlap the rest of a program's start-up; the next call waits for it
+// and takes its answers as the server's.
+void TakeDevicesAhead();
 
 // Makes the device the current one. With an owner, also opens the device's recording-control window: a
 // top-level window that the caller may move, show, hide and retitle; it deletes itself when the user closes
