@@ -10,6 +10,7 @@ void InitMixerUnit() {
     if (!built) {
         built = true;
         BuildMixerDeviceList();
+        kestmixer::ForgetDevicesTakenAhead();
     }
 }
 

@@ -181,13 +181,26 @@ TEST_F(KestmixerTest, DeviceGoneSinceTheListWasTakenDoesNotOpen) {
     EXPECT_EQ(GetRecordLineCount(), 0);
 }
 
-TEST_F(KestmixerTest, AnswersTakenAheadServeTheFirstCalls) {
+TEST_F(KestmixerTest, AnswersTakenAheadServeTheCallsUntilForgotten) {
     TakeDevicesAhead();
     ASSERT_EQ(OpenRecordMixer(nullptr, -1, nullptr, 0), 1);
     EXPECT_EQ(GetRecordLineCount(), 3);
     EXPECT_EQ(mixerGetNumDevs(), 2u);
-    EXPECT_EQ(FState->ListCalls, 1) << "the default device and the device list come from the one reading";
     ASSERT_EQ(OpenRecordMixer(nullptr, 1, nullptr, 0), 1);
+    EXPECT_EQ(FState->ListCalls, 1) << "every device comes from the one reading";
+    ForgetDevicesTakenAhead();
+    FState->Sources[0].ActivePort = 2;
+    ASSERT_EQ(OpenRecordMixer(nullptr, 0, nullptr, 0), 1);
+    EXPECT_EQ(GetSelectedRecordLine(), 2);
+    EXPECT_EQ(FState->ListCalls, 2);
+}
+
+TEST_F(KestmixerTest, ALineSetEndsTheAnswersTakenAhead) {
+    TakeDevicesAhead();
+    ASSERT_EQ(OpenRecordMixer(nullptr, 0, nullptr, 0), 1);
+    SelectRecordLine(0);
+    ASSERT_EQ(OpenRecordMixer(nullptr, 0, nullptr, 0), 1);
+    EXPECT_EQ(GetSelectedRecordLine(), 0);
     EXPECT_EQ(FState->ListCalls, 2);
 }
 

@@ -12,10 +12,10 @@
 namespace kestmixer {
 namespace {
 
-// What the server said when asked ahead of the first call; each part is used once.
+// What the server said when asked ahead of the first call.
 struct TakenAhead {
-    std::optional<std::string> DefaultSource;
-    std::optional<std::vector<MixerSource>> Sources;
+    std::string DefaultSource;
+    std::vector<MixerSource> Sources;
 };
 
 struct LibraryState {
@@ -24,8 +24,8 @@ struct LibraryState {
     std::vector<MixerSource> Devices; // taken once, so that device numbers stay those of the wave-in layer
     // The current device as it was read when it became current, with the lines set through this library.
     std::optional<MixerSource> Current;
-    TakenAhead Ahead;
-    std::jthread Asking; // last: joined before the rest goes
+    std::optional<TakenAhead> Ahead; // taken for the server's answers while set
+    std::jthread Asking;             // last: joined before the rest goes
 };
 
 LibraryState& State() {
@@ -42,24 +42,13 @@ LibraryState& Settled() {
     return state;
 }
 
-std::string ReadDefaultSource(LibraryState& state) {
-    if (state.Ahead.DefaultSource) {
-        std::string name = std::move(*state.Ahead.DefaultSource);
-        state.Ahead.DefaultSource.reset();
-        return name;
-    }
-    return CurrentBackend().DefaultSourceName();
+std::string ReadDefaultSource(const LibraryState& state) {
+    return state.Ahead ? state.Ahead->DefaultSource : CurrentBackend().DefaultSourceName();
 }
 
 // The server's sources now; the first list read becomes the device list.
 std::vector<MixerSource> ReadSources(LibraryState& state) {
-    std::vector<MixerSource> sources;
-    if (state.Ahead.Sources) {
-        sources = std::move(*state.Ahead.Sources);
-        state.Ahead.Sources.reset();
-    } else {
-        sources = CurrentBackend().ListSources();
-    }
+    std::vector<MixerSource> sources = state.Ahead ? state.Ahead->Sources : CurrentBackend().ListSources();
     if (!state.DevicesTaken) {
         state.Devices = sources;
         state.DevicesTaken = true;
@@ -102,19 +91,23 @@ void SetMixerBackend(std::unique_ptr<MixerBackend> backend) {
     state.DevicesTaken = false;
     state.Devices.clear();
     state.Current.reset();
-    state.Ahead = {};
+    state.Ahead.reset();
 }
 
 void TakeDevicesAhead() {
     LibraryState& state = Settled();
     state.Asking = std::jthread([&state] {
-        state.Ahead.DefaultSource = CurrentBackend().DefaultSourceName();
-        state.Ahead.Sources = CurrentBackend().ListSources();
+        state.Ahead = TakenAhead{CurrentBackend().DefaultSourceName(), CurrentBackend().ListSources()};
     });
+}
+
+void ForgetDevicesTakenAhead() {
+    Settled().Ahead.reset();
 }
 
 void UpdateCurrentLine(const std::string& source, int line) {
     LibraryState& state = Settled();
+    state.Ahead.reset(); // no longer what the server has
     if (state.Current && state.Current->Name == source) {
         state.Current->ActivePort = line;
     }

@@ -2,6 +2,7 @@
 #include "RecordingControlWindow.h"
 
 #include "MixerState.h"
+#include "kestmixer/Kestmixer.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -76,6 +77,7 @@ void RecordingControlWindow::SelectLine(int line) {
 void RecordingControlWindow::SetVolume(int percent) {
     FVolumeText->setText(PercentText(percent));
     CurrentBackend().SetVolume(FSource, percent);
+    ForgetDevicesTakenAhead();
 }
 
 } // namespace kestmixer

@@ -27,9 +27,10 @@ constexpr MMRESULT MMSYSERR_INVALPARAM = 11;
 constexpr int LINE_NAME_SIZE = 256;
 
 // Asks the sound server for its default source and its sources on a thread of its own, so that the
-// connection and the first answers overlap the rest of a program's start-up; the next call waits for it
-// and takes its answers as the server's.
+// connection and the answers overlap the rest of a program's start-up. The next call waits for them, and
+// until ForgetDevicesTakenAhead (or a change made through this library) the calls take them for the server's.
 void TakeDevicesAhead();
+void ForgetDevicesTakenAhead();
 
 // Makes the device the current one. With an owner, also opens the device's recording-control window: a
 // top-level window that the caller may move, show, hide and retitle; it deletes itself when the user closes
