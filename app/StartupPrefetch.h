@@ -14,3 +14,7 @@ public:
 private:
     std::jthread FFonts;
 };
+
+// Looks up the image plugins and loads the one that the tray pictures need, on the calling thread: work
+// that a program can do while it waits for the server's answers.
+void ReadyImagePlugins();

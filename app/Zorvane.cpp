@@ -66,6 +66,9 @@ TZorvane::TZorvane(QString ProgramFolder, std::unique_ptr<TrayShell> Shell)
     SetupHandlers();
     FHandle = CreateMessageWindow(this);
     FormCreate(this);
+    // The one label sized to its text; last, because the first text waits for the font configuration,
+    // which is read on another thread meanwhile.
+    ui->lbRightDB->adjustSize();
 }
 
 TZorvane::~TZorvane() {
@@ -95,7 +98,6 @@ void TZorvane::CreateComponents(std::unique_ptr<TrayShell> Shell) {
     colourText(ui->lbStatus, QColor(192, 192, 192));
 
     ui->imMain->setPixmap(QPixmap::fromImage(LoadBuiltInPicture(BuiltInPicture::Skin)));
-    ui->lbRightDB->adjustSize(); // the one label sized to its text
     ui->imTrackBar->setPixmap(QPixmap::fromImage(LoadBuiltInPicture(BuiltInPicture::SeekGroove)));
     ui->imTrackButton->setPixmap(QPixmap::fromImage(LoadBuiltInPicture(BuiltInPicture::SeekKnob)));
     ui->Image1->setPixmap(QPixmap::fromImage(LoadBuiltInPicture(BuiltInPicture::StatusBackground)));
