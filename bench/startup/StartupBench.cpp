@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <sstream>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -38,20 +40,27 @@ double TimeToFirstPaint(const char* program, const QTemporaryDir& folder) {
     return seconds;
 }
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Medians of runs taken in turns, so that a busy moment of the machine falls on both programs and a single
+// slow run moves neither figure.
 void StartupToFirstPaint(benchmark::State& state) {
     QTemporaryDir folder;
-    double bare = 0;
-    double program = 0;
+    std::vector<double> bare;
+    std::vector<double> program;
     for (auto _ : state) {
-        bare += TimeToFirstPaint(BARE_PROBE, folder);
-        program += TimeToFirstPaint(ZORVANE_PROBE, folder);
+        bare.push_back(TimeToFirstPaint(BARE_PROBE, folder));
+        program.push_back(TimeToFirstPaint(ZORVANE_PROBE, folder));
     }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["bare_ms"] = 1000 * bare / runs;
-    state.counters["zorvane_ms"] = 1000 * program / runs;
-    state.counters["ratio"] = program / bare;
+    state.counters["bare_ms"] = 1000 * Median(bare);
+    state.counters["zorvane_ms"] = 1000 * Median(program);
+    state.counters["ratio"] = Median(program) / Median(bare);
 }
-BENCHMARK(StartupToFirstPaint)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(StartupToFirstPaint)->Iterations(31)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // User and system CPU of a process in clock ticks, from /proc.
 long long CpuTicks(qint64 pid) {
