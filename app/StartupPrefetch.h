@@ -8,12 +8,17 @@
 class TStartupPrefetch {
 public:
     TStartupPrefetch();
+    ~TStartupPrefetch();
     TStartupPrefetch(const TStartupPrefetch&) = delete;
     TStartupPrefetch& operator=(const TStartupPrefetch&) = delete;
 
 private:
     std::jthread FFonts;
 };
+
+// Returns once a font configuration being read ahead is there. fontconfig does not wait for a reading in
+// progress: a text measured before it ends reads the whole configuration a second time.
+void AwaitFontConfiguration();
 
 // Looks up the image plugins and loads the one that the tray pictures need, on the calling thread: work
 // that a program can do while it waits for the server's answers.

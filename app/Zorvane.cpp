@@ -3,6 +3,7 @@
 
 #include "BuiltInPictures.h"
 #include "EngineBridge.h"
+#include "StartupPrefetch.h"
 #include "ui_Zorvane.h"
 #include "win/MessageBox.h"
 #include "win/System.h"
@@ -66,8 +67,9 @@ TZorvane::TZorvane(QString ProgramFolder, std::unique_ptr<TrayShell> Shell)
     SetupHandlers();
     FHandle = CreateMessageWindow(this);
     FormCreate(this);
-    // The one label sized to its text; last, because the first text waits for the font configuration,
-    // which is read on another thread meanwhile.
+    // The one label sized to its text; last, because the first text needs the font configuration, which is
+    // read on another thread meanwhile.
+    AwaitFontConfiguration();
     ui->lbRightDB->adjustSize();
 }
 
