@@ -10,7 +10,7 @@ namespace kestmixer::testing {
 struct FakeMixerState {
     std::vector<MixerSource> Sources;
     std::string DefaultSource;
-    int ListCalls = 0;
+    int ReadCalls = 0;
     std::vector<std::pair<std::string, std::string>> PortsSet; // (source, port) in call order
     std::vector<std::pair<std::string, int>> VolumesSet;       // (source, percent) in call order
 };
@@ -19,11 +19,10 @@ class FakeMixerBackend final : public MixerBackend {
 public:
     explicit FakeMixerBackend(std::shared_ptr<FakeMixerState> state) : FState(std::move(state)) {}
 
-    std::vector<MixerSource> ListSources() override {
-        ++FState->ListCalls;
-        return FState->Sources;
+    MixerServer ReadServer() override {
+        ++FState->ReadCalls;
+        return {FState->DefaultSource, FState->Sources};
     }
-    std::string DefaultSourceName() override { return FState->DefaultSource; }
     bool SetActivePort(const std::string& source, const std::string& port) override {
         FState->PortsSet.emplace_back(source, port);
         for (MixerSource& s : FState->Sources) {

@@ -39,7 +39,7 @@ TEST_F(KestmixerPulseTest, MonitorsAreDevicesInTheServersOrder) {
 }
 
 TEST_F(KestmixerPulseTest, DeviceNumbersFollowTheServersIndex) {
-    std::vector<MixerSource> sources = MakePulseMixerBackend()->ListSources();
+    std::vector<MixerSource> sources = MakePulseMixerBackend()->ReadServer().Sources;
     ASSERT_EQ(sources.size(), mixerGetNumDevs());
     for (UINT i = 0; i < sources.size(); ++i) {
         MIXERCAPSA caps;
@@ -57,13 +57,13 @@ TEST_F(KestmixerPulseTest, MonitorsHaveNoRecordingLines) {
 }
 
 TEST_F(KestmixerPulseTest, DefaultSourceIsTheTestSinksMonitor) {
-    EXPECT_EQ(MakePulseMixerBackend()->DefaultSourceName(), "test_sink.monitor");
+    EXPECT_EQ(MakePulseMixerBackend()->ReadServer().DefaultSource, "test_sink.monitor");
 }
 
 TEST_F(KestmixerPulseTest, VolumeIsSetAndReadBack) {
     auto backend = MakePulseMixerBackend();
     ASSERT_TRUE(backend->SetVolume("second_sink.monitor", 50));
-    std::vector<MixerSource> sources = backend->ListSources();
+    std::vector<MixerSource> sources = backend->ReadServer().Sources;
     auto it = std::find_if(sources.begin(), sources.end(),
                            [](const MixerSource& s) { return s.Name == "second_sink.monitor"; });
     ASSERT_NE(it, sources.end());

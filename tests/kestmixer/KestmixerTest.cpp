@@ -165,10 +165,10 @@ TEST_F(KestmixerTest, DeviceListIsTakenOnce) {
 
 TEST_F(KestmixerTest, OpeningReadsTheServerOnceAndTheLinesComeFromThatReading) {
     ASSERT_EQ(OpenRecordMixer(nullptr, 0, nullptr, 0), 1);
-    const int listsAfterOpen = FState->ListCalls;
+    const int readsAfterOpen = FState->ReadCalls;
     EXPECT_EQ(LineNames(), (std::vector<std::string>{"Microphone", "Line In", "CD"}));
     EXPECT_EQ(GetSelectedRecordLine(), 1);
-    EXPECT_EQ(FState->ListCalls, listsAfterOpen);
+    EXPECT_EQ(FState->ReadCalls, readsAfterOpen);
     FState->Sources[0].ActivePort = 0; // changed by another program
     ASSERT_EQ(OpenRecordMixer(nullptr, 0, nullptr, 0), 1);
     EXPECT_EQ(GetSelectedRecordLine(), 0) << "a new open reads the server anew";
@@ -187,12 +187,12 @@ TEST_F(KestmixerTest, AnswersTakenAheadServeTheCallsUntilForgotten) {
     EXPECT_EQ(GetRecordLineCount(), 3);
     EXPECT_EQ(mixerGetNumDevs(), 2u);
     ASSERT_EQ(OpenRecordMixer(nullptr, 1, nullptr, 0), 1);
-    EXPECT_EQ(FState->ListCalls, 1) << "every device comes from the one reading";
+    EXPECT_EQ(FState->ReadCalls, 1) << "every device comes from the one reading";
     ForgetDevicesTakenAhead();
     FState->Sources[0].ActivePort = 2;
     ASSERT_EQ(OpenRecordMixer(nullptr, 0, nullptr, 0), 1);
     EXPECT_EQ(GetSelectedRecordLine(), 2);
-    EXPECT_EQ(FState->ListCalls, 2);
+    EXPECT_EQ(FState->ReadCalls, 2);
 }
 
 TEST_F(KestmixerTest, ALineSetEndsTheAnswersTakenAhead) {
@@ -201,7 +201,7 @@ TEST_F(KestmixerTest, ALineSetEndsTheAnswersTakenAhead) {
     SelectRecordLine(0);
     ASSERT_EQ(OpenRecordMixer(nullptr, 0, nullptr, 0), 1);
     EXPECT_EQ(GetSelectedRecordLine(), 0);
-    EXPECT_EQ(FState->ListCalls, 2);
+    EXPECT_EQ(FState->ReadCalls, 2);
 }
 
 TEST_F(KestmixerTest, AnswersTakenAheadAreDroppedWithTheirBackend) {

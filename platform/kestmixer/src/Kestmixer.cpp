@@ -12,20 +12,14 @@
 namespace kestmixer {
 namespace {
 
-// What the server said when asked ahead of the first call.
-struct TakenAhead {
-    std::string DefaultSource;
-    std::vector<MixerSource> Sources;
-};
-
 struct LibraryState {
     std::unique_ptr<MixerBackend> Backend;
     bool DevicesTaken = false;
     std::vector<MixerSource> Devices; // taken once, so that device numbers stay those of the wave-in layer
     // The current device as it was read when it became current, with the lines set through this library.
     std::optional<MixerSource> Current;
-    std::optional<TakenAhead> Ahead; // taken for the server's answers while set
-    std::jthread Asking;             // last: joined before the rest goes
+    std::optional<MixerServer> Ahead; // read ahead of the first call; taken for the server's while set
+    std::jthread Asking;              // last: joined before the rest goes
 };
 
 LibraryState& State() {
@@ -42,23 +36,19 @@ LibraryState& Settled() {
     return state;
 }
 
-std::string ReadDefaultSource(const LibraryState& state) {
-    return state.Ahead ? state.Ahead->DefaultSource : CurrentBackend().DefaultSourceName();
-}
-
-// The server's sources now; the first list read becomes the device list.
-std::vector<MixerSource> ReadSources(LibraryState& state) {
-    std::vector<MixerSource> sources = state.Ahead ? state.Ahead->Sources : CurrentBackend().ListSources();
+// What the server has now; the first sources read become the device list.
+MixerServer ReadServer(LibraryState& state) {
+    MixerServer server = state.Ahead ? *state.Ahead : CurrentBackend().ReadServer();
     if (!state.DevicesTaken) {
-        state.Devices = sources;
+        state.Devices = server.Sources;
         state.DevicesTaken = true;
     }
-    return sources;
+    return server;
 }
 
 const std::vector<MixerSource>& Devices(LibraryState& state) {
     if (!state.DevicesTaken) {
-        ReadSources(state);
+        ReadServer(state);
     }
     return state.Devices;
 }
@@ -96,9 +86,7 @@ void SetMixerBackend(std::unique_ptr<MixerBackend> backend) {
 
 void TakeDevicesAhead() {
     LibraryState& state = Settled();
-    state.Asking = std::jthread([&state] {
-        state.Ahead = TakenAhead{CurrentBackend().DefaultSourceName(), CurrentBackend().ListSources()};
-    });
+    state.Asking = std::jthread([&state] { state.Ahead = CurrentBackend().ReadServer(); });
 }
 
 void ForgetDevicesTakenAhead() {
@@ -119,17 +107,15 @@ BOOL OpenRecordMixer(QWidget* owner, std::int32_t deviceId, QWidget** mixerWnd, 
     if (mixerWnd != nullptr) {
         *mixerWnd = nullptr;
     }
+    MixerServer server = ReadServer(state);
     std::string name;
     if (deviceId == -1) {
-        name = ReadDefaultSource(state);
-    } else if (deviceId >= 0 && static_cast<std::size_t>(deviceId) < Devices(state).size()) {
+        name = server.DefaultSource;
+    } else if (deviceId >= 0 && static_cast<std::size_t>(deviceId) < state.Devices.size()) {
         name = state.Devices[static_cast<std::size_t>(deviceId)].Name;
     }
-    if (name.empty()) {
-        return 0;
-    }
-    for (MixerSource& source : ReadSources(state)) {
-        if (source.Name == name) {
+    for (MixerSource& source : server.Sources) {
+        if (!name.empty() && source.Name == name) {
             state.Current = std::move(source);
             break;
         }

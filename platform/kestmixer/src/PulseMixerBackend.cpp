@@ -3,6 +3,7 @@
 #include "kestmixer/MixerBackend.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <pulse/pulseaudio.h>
 
@@ -66,23 +67,23 @@ public:
         }
     }
 
-    std::vector<MixerSource> ListSources() override {
-        SourceListRequest request{FLoop.get(), {}};
-        if (Run([&](pa_context* c) { return pa_context_get_source_info_list(c, OnSource, &request); })) {
-            std::sort(request.Sources.begin(), request.Sources.end(),
-                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    MixerServer ReadServer() override {
+        ServerRequest server{FLoop.get(), {}};
+        SourceListRequest list{FLoop.get(), {}};
+        const bool read =
+            Run([&](pa_context* c) { return pa_context_get_server_info(c, OnServer, &server); },
+                [&](pa_context* c) { return pa_context_get_source_info_list(c, OnSource, &list); });
+        MixerServer state;
+        if (!read) {
+            return state;
         }
-        std::vector<MixerSource> sources;
-        for (auto& entry : request.Sources) {
-            sources.push_back(std::move(entry.second));
+        state.DefaultSource = std::move(server.DefaultSource);
+        std::sort(list.Sources.begin(), list.Sources.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& entry : list.Sources) {
+            state.Sources.push_back(std::move(entry.second));
         }
-        return sources;
-    }
-
-    std::string DefaultSourceName() override {
-        ServerRequest request{FLoop.get(), {}};
-        Run([&](pa_context* c) { return pa_context_get_server_info(c, OnServer, &request); });
-        return request.DefaultSource;
+        return state;
     }
 
     bool SetActivePort(const std::string& source, const std::string& port) override {
@@ -139,8 +140,9 @@ private:
         }
     }
 
-    // Starts one operation and waits until its callbacks have run. False when there is no connection.
-    template <class Start> bool Run(Start start) {
+    // Starts the operations together and waits until the callbacks of all have run. False when there is no
+    // connection or one of them failed.
+    template <class... Start> bool Run(Start... start) {
         if (!FLoop) {
             return false;
         }
@@ -148,15 +150,19 @@ private:
         if (!Connect()) {
             return false;
         }
-        pa_operation* operation = start(FContext.get());
-        if (operation == nullptr) {
-            return false;
+        const std::array<pa_operation*, sizeof...(Start)> operations{start(FContext.get())...};
+        bool done = true;
+        for (pa_operation* operation : operations) {
+            if (operation == nullptr) {
+                done = false;
+                continue;
+            }
+            while (pa_operation_get_state(operation) == PA_OPERATION_RUNNING) {
+                pa_threaded_mainloop_wait(FLoop.get());
+            }
+            done = done && pa_operation_get_state(operation) == PA_OPERATION_DONE;
+            pa_operation_unref(operation);
         }
-        while (pa_operation_get_state(operation) == PA_OPERATION_RUNNING) {
-            pa_threaded_mainloop_wait(FLoop.get());
-        }
-        bool done = pa_operation_get_state(operation) == PA_OPERATION_DONE;
-        pa_operation_unref(operation);
         return done;
     }
 

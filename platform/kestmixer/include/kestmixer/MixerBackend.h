@@ -20,14 +20,18 @@ struct MixerSource {
     int VolumePercent = 100; // average of the channels, 100 = the server's normal volume
 };
 
+// What the server has, read in one exchange.
+struct MixerServer {
+    std::string DefaultSource;        // empty when the server has none
+    std::vector<MixerSource> Sources; // by the server's index, monitors included
+};
+
 // Calls come from the GUI thread only.
 class MixerBackend {
 public:
     virtual ~MixerBackend() = default;
-    // The sources ordered by the server's index, monitors included; empty when the server is unreachable.
-    virtual std::vector<MixerSource> ListSources() = 0;
-    // Empty when the server is unreachable or has no default source.
-    virtual std::string DefaultSourceName() = 0;
+    // Empty when the server is unreachable.
+    virtual MixerServer ReadServer() = 0;
     virtual bool SetActivePort(const std::string& source, const std::string& port) = 0;
     virtual bool SetVolume(const std::string& source, int percent) = 0;
 };
