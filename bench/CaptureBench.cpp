@@ -4,6 +4,8 @@
 // that every run records the same span. Counters: times real time for 44.1 kHz stereo in 1024-frame
 // buffers, and the pipeline's speed as a fraction of the plain write's.
 #include "EngineState.h"
+#include "HostWindow.h"
+#include "PumpUntil.h"
 #include "RecordMsgWnd.h"
 #include "Recording.h"
 #include "win/WaveTestBackend.h"
@@ -27,19 +29,11 @@ constexpr std::size_t BufferBytes = FramesPerBuffer * 4;
 win::UINT LevelReports = 0;
 
 // One level report comes per captured buffer.
-win::LRESULT HostProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+bool CountLevel(win::UINT message, win::WPARAM, win::LPARAM) {
     if (message == WM_RECORD_LEVEL && ++LevelReports == BuffersPerRun) {
         StopRecording();
     }
-    return win::DefWindowProcA(window, message, wParam, lParam);
-}
-
-win::HWND MakeHostWindow() {
-    win::WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = HostProc;
-    windowClass.lpszClassName = "CaptureBenchHost";
-    win::RegisterClassA(&windowClass);
-    return win::CreateWindowExA(0, "CaptureBenchHost", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    return false;
 }
 
 double RecordSeconds(const std::string& fileName, win::HWND host) {
@@ -50,10 +44,7 @@ double RecordSeconds(const std::string& fileName, win::HWND host) {
     if (StartRecording(&params, fileName.c_str(), 0, 0, 0, win::WAVE_MAPPER, host) == 0) {
         return -1;
     }
-    while (!MusicClosed) {
-        win::DrainMessages();
-        win::WaitMessageTimeout(1);
-    }
+    bench::PumpUntil([] { return MusicClosed; });
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
@@ -73,7 +64,7 @@ void BM_CaptureToWav(benchmark::State& state) {
     config.pace = win::wavetest::Pace::AsFastAsQueued;
     win::wavetest::Enable(config);
     RecordMsgWindow = CreateRecordMsgWnd();
-    const win::HWND host = MakeHostWindow();
+    const testsupport::HostWindow host(CountLevel);
     const std::string folder = std::filesystem::temp_directory_path().string();
     const std::string wavFile = folder + "/zorvane-bench-capture.wav";
     const std::string plainFile = folder + "/zorvane-bench-plain.raw";
@@ -84,7 +75,7 @@ void BM_CaptureToWav(benchmark::State& state) {
         // Both files are new: replacing the last run's file would time the file system freeing its blocks.
         std::filesystem::remove(wavFile);
         std::filesystem::remove(plainFile);
-        const double seconds = RecordSeconds(wavFile, host);
+        const double seconds = RecordSeconds(wavFile, host.Handle());
         if (seconds < 0) {
             state.SkipWithError("StartRecording failed");
             break;
@@ -100,7 +91,6 @@ void BM_CaptureToWav(benchmark::State& state) {
     state.counters["ratio_to_plain_write"] = plain / pipeline;
     std::filesystem::remove(wavFile);
     std::filesystem::remove(plainFile);
-    win::DestroyWindow(host);
     win::wavetest::Disable();
 }
 BENCHMARK(BM_CaptureToWav)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -2,6 +2,7 @@
 // the measuring pass alone, and PostLevels with its posted message. Counters: samples per second of the
 // meter and of the copy, and the meter's speed as a fraction of the copy's.
 #include "EngineState.h"
+#include "HostWindow.h"
 #include "Levels.h"
 #include "win/Window.h"
 
@@ -85,17 +86,12 @@ void BM_MeasurePeaks(benchmark::State& state) {
 BENCHMARK(BM_MeasurePeaks)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_PostLevels(benchmark::State& state) {
-    win::WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = win::DefWindowProcA;
-    windowClass.lpszClassName = "LevelsBenchHost";
-    win::RegisterClassA(&windowClass);
-    HostWindow =
-        win::CreateWindowExA(0, "LevelsBenchHost", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    const testsupport::HostWindow host(nullptr); // every message to the default procedure
+    HostWindow = host.Handle();
     CaptureParams.Channels = 2;
     MeterAgainstCopy(
         state, [](const std::vector<std::int16_t>& samples) { PostLevels(SampleCount * 2, samples.data()); },
         [] { win::DrainMessages(); });
-    win::DestroyWindow(HostWindow);
     HostWindow = nullptr;
 }
 BENCHMARK(BM_PostLevels)->UseManualTime()->Unit(benchmark::kMicrosecond);

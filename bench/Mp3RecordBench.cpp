@@ -3,6 +3,8 @@
 // both timed in the same iteration. Counters: times real time of each, and the pipeline's speed as a
 // fraction of lame's.
 #include "EngineState.h"
+#include "HostWindow.h"
+#include "PumpUntil.h"
 #include "RecordMsgWnd.h"
 #include "Recording.h"
 #include "win/WaveTestBackend.h"
@@ -25,21 +27,6 @@ constexpr int Rate = 44100;
 constexpr int FramesPerBuffer = 1024;
 constexpr win::UINT BuffersPerRun = 2584; // 60 s of audio
 
-win::HWND MakeHostWindow() {
-    win::WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = win::DefWindowProcA;
-    windowClass.lpszClassName = "Mp3BenchHost";
-    win::RegisterClassA(&windowClass);
-    return win::CreateWindowExA(0, "Mp3BenchHost", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-}
-
-void PumpUntil(bool (*done)()) {
-    while (!done()) {
-        win::DrainMessages();
-        win::WaitMessageTimeout(1);
-    }
-}
-
 double RecordSeconds(const std::string& fileName, win::HWND host) {
     const TRecordParams params{RECORD_TYPE_MP3, Rate, 2, FramesPerBuffer, 32, 128};
     win::wavetest::ResetStats();
@@ -47,9 +34,9 @@ double RecordSeconds(const std::string& fileName, win::HWND host) {
     if (StartRecording(&params, fileName.c_str(), 0, 0, 0, win::WAVE_MAPPER, host) == 0) {
         return -1;
     }
-    PumpUntil([] { return win::wavetest::GetStats().buffersDelivered >= BuffersPerRun; });
+    bench::PumpUntil([] { return win::wavetest::GetStats().buffersDelivered >= BuffersPerRun; });
     StopRecording();
-    PumpUntil([] { return MusicClosed; });
+    bench::PumpUntil([] { return MusicClosed; });
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
@@ -83,7 +70,7 @@ void BM_RecordToMp3(benchmark::State& state) {
     config.pace = win::wavetest::Pace::AsFastAsQueued;
     win::wavetest::Enable(config);
     RecordMsgWindow = CreateRecordMsgWnd();
-    const win::HWND host = MakeHostWindow();
+    const testsupport::HostWindow host(nullptr); // every message to the default procedure
     const std::filesystem::path folder = std::filesystem::temp_directory_path();
     const std::string recorded = (folder / "zorvane-bench-recorded.mp3").string();
     const std::string pcm = (folder / "zorvane-bench-tone.raw").string();
@@ -92,7 +79,7 @@ void BM_RecordToMp3(benchmark::State& state) {
     double lame = 0;
     double audio = 0;
     for (auto _ : state) {
-        const double seconds = RecordSeconds(recorded, host);
+        const double seconds = RecordSeconds(recorded, host.Handle());
         if (seconds < 0) {
             state.SkipWithError("StartRecording failed");
             break;
@@ -115,7 +102,6 @@ void BM_RecordToMp3(benchmark::State& state) {
     for (const std::string& file : {recorded, pcm, encoded}) {
         std::filesystem::remove(file);
     }
-    win::DestroyWindow(host);
     win::wavetest::Disable();
 }
 BENCHMARK(BM_RecordToMp3)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);

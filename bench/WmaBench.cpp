@@ -5,6 +5,8 @@
 // Counters: times real time, and ratio_to_ffmpeg (ffmpeg's time over ours: at least 1 means as fast or
 // faster) or time_ratio_to_ffmpeg (our time over ffmpeg's: at most 1 means as fast or faster).
 #include "EngineState.h"
+#include "HostWindow.h"
+#include "PumpUntil.h"
 #include "RecordMsgWnd.h"
 #include "Recording.h"
 #include "WmaMusic.h"
@@ -59,21 +61,6 @@ double FfmpegEncodeSeconds(const std::vector<std::int16_t>& pcm) {
                      Temp("zorvane-bench-ffmpeg.wma").string() + "'");
 }
 
-win::HWND MakeHostWindow() {
-    win::WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = win::DefWindowProcA;
-    windowClass.lpszClassName = "WmaBenchHost";
-    win::RegisterClassA(&windowClass);
-    return win::CreateWindowExA(0, "WmaBenchHost", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-}
-
-void PumpUntil(bool (*done)()) {
-    while (!done()) {
-        win::DrainMessages();
-        win::WaitMessageTimeout(1);
-    }
-}
-
 void Report(benchmark::State& state, double audio, double ours, double ffmpeg) {
     state.counters["x_realtime"] = audio / ours;
     state.counters["ffmpeg_x_realtime"] = audio / ffmpeg;
@@ -85,7 +72,7 @@ void BM_WmaRecordPipeline(benchmark::State& state) {
     config.pace = win::wavetest::Pace::AsFastAsQueued;
     win::wavetest::Enable(config);
     RecordMsgWindow = CreateRecordMsgWnd();
-    const win::HWND host = MakeHostWindow();
+    const testsupport::HostWindow host(nullptr); // every message to the default procedure
     const std::string recorded = Temp("zorvane-bench-recorded.wma").string();
     double ours = 0, ffmpeg = 0, audio = 0;
     for (auto _ : state) {
@@ -93,14 +80,14 @@ void BM_WmaRecordPipeline(benchmark::State& state) {
         win::wavetest::ResetStats();
         std::filesystem::remove(recorded);
         const auto start = Clock::now();
-        if (StartRecording(&params, recorded.c_str(), 0, 0, 0, win::WAVE_MAPPER, host) == 0) {
+        if (StartRecording(&params, recorded.c_str(), 0, 0, 0, win::WAVE_MAPPER, host.Handle()) == 0) {
             state.SkipWithError(
                 "StartRecording refused a WMA recording (does the engine make CWmaMusic yet?)");
             break;
         }
-        PumpUntil([] { return win::wavetest::GetStats().buffersDelivered >= BuffersPerRun; });
+        bench::PumpUntil([] { return win::wavetest::GetStats().buffersDelivered >= BuffersPerRun; });
         StopRecording();
-        PumpUntil([] { return MusicClosed; });
+        bench::PumpUntil([] { return MusicClosed; });
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const auto frames = win::wavetest::GetStats().framesDelivered;
         const double ffmpegSeconds = FfmpegEncodeSeconds(TonePcm(frames));
@@ -114,7 +101,6 @@ void BM_WmaRecordPipeline(benchmark::State& state) {
         state.SetIterationTime(seconds);
     }
     Report(state, audio, ours, ffmpeg);
-    win::DestroyWindow(host);
     win::wavetest::Disable();
 }
 

@@ -2,7 +2,7 @@
 // block or take its time over each, and counts its closes.
 #pragma once
 
-#include "Music.h"
+#include "SinkMusic.h"
 
 #include <atomic>
 #include <cstdint>
@@ -11,16 +11,8 @@
 
 namespace mp3dectest {
 
-class RecordingSink : public CMusic {
+class RecordingSink : public testsupport::SinkMusic {
 public:
-    RecordingSink() : CMusic(nullptr) {}
-
-    BOOL GetMusicInfo() override { return win::TRUE; }
-    BOOL GetSongInfo() override { return win::TRUE; }
-    BOOL StartConvert(CMusic*) override { return win::TRUE; }
-    BOOL CancelConvert() override { return win::TRUE; }
-    BOOL SetSongInfo() override { return win::TRUE; }
-    BOOL InitWriter() override { return win::TRUE; }
     BOOL WriteSamples(const void* data, std::uint64_t byteCount) override;
     BOOL CloseWriter() override;
 

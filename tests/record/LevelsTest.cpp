@@ -2,6 +2,7 @@
 #include "Levels.h"
 
 #include "EngineState.h"
+#include "HostWindow.h"
 #include "RecordTestFiles.h"
 #include "win/Window.h"
 
@@ -136,30 +137,24 @@ TEST(PeakPasses, TheBaselineIsAlwaysThere) {
 class PostLevelsTest : public testing::Test {
 protected:
     void SetUp() override {
-        win::WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = win::DefWindowProcA;
-        windowClass.lpszClassName = "PostLevelsTestHost";
-        win::RegisterClassA(&windowClass);
-        window_ = win::CreateWindowExA(0, "PostLevelsTestHost", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr,
-                                       nullptr);
-        ASSERT_NE(window_, nullptr);
-        HostWindow = window_;
+        ASSERT_NE(host_.Handle(), nullptr);
+        HostWindow = host_.Handle();
     }
     void TearDown() override {
         HostWindow = nullptr;
         CaptureParams = {};
-        win::DestroyWindow(window_);
     }
     // The level reports queued for the host, taken off its queue.
     std::vector<win::MSG> TakeReports() {
         std::vector<win::MSG> reports;
         win::MSG message;
-        while (win::PeekMessageA(&message, window_, WM_RECORD_LEVEL, WM_RECORD_LEVEL, win::PM_REMOVE)) {
+        while (
+            win::PeekMessageA(&message, host_.Handle(), WM_RECORD_LEVEL, WM_RECORD_LEVEL, win::PM_REMOVE)) {
             reports.push_back(message);
         }
         return reports;
     }
-    win::HWND window_ = nullptr;
+    testsupport::HostWindow host_{nullptr};
 };
 
 struct PostCase {

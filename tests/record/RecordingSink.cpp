@@ -5,7 +5,7 @@
 
 namespace recordtest {
 
-RecordingSink::RecordingSink(int bitsPerSample) : CMusic(nullptr) {
+RecordingSink::RecordingSink(int bitsPerSample) {
     MusicAttributes.BitsPerSample = bitsPerSample;
 }
 

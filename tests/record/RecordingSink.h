@@ -2,7 +2,7 @@
 // the delivery thread inside WriteSamples until released.
 #pragma once
 
-#include "Music.h"
+#include "SinkMusic.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -10,16 +10,10 @@
 
 namespace recordtest {
 
-class RecordingSink : public CMusic {
+class RecordingSink : public testsupport::SinkMusic {
 public:
     explicit RecordingSink(int bitsPerSample = 16);
 
-    BOOL GetMusicInfo() override { return ReturnTrueStub(); }
-    BOOL GetSongInfo() override { return ReturnTrueStub(); }
-    BOOL StartConvert(CMusic* sink) override { return ReturnTrueStub(sink); }
-    BOOL CancelConvert() override { return ReturnTrueStub(); }
-    BOOL SetSongInfo() override { return ReturnTrueStub(); }
-    BOOL InitWriter() override { return ReturnTrueStub(); }
     BOOL WriteSamples(const void* data, std::uint64_t byteCount) override;
     BOOL CloseWriter() override;
 

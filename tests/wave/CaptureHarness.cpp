@@ -11,40 +11,21 @@
 
 namespace wavetests {
 
-namespace {
-constexpr const char* RecorderClass = "WaveTestRecorder";
-WimRecorder* ActiveRecorder = nullptr;
-} // namespace
-
 win::WAVEFORMATEX Pcm16(win::DWORD sampleRate, win::WORD channels) {
     const auto blockAlign = static_cast<win::WORD>(channels * 2);
     return {win::WAVE_FORMAT_PCM, channels, sampleRate, sampleRate * blockAlign, blockAlign, 16, 0};
 }
 
-WimRecorder::WimRecorder() {
-    win::WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = &WimRecorder::Procedure;
-    windowClass.lpszClassName = RecorderClass;
-    win::RegisterClassA(&windowClass); // 0 when an earlier recorder registered it
-    window_ = win::CreateWindowExA(0, RecorderClass, "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-    ActiveRecorder = this;
-}
+WimRecorder::WimRecorder()
+    : window_([this](win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+          return Record(message, wParam, lParam);
+      }) {}
 
-WimRecorder::~WimRecorder() {
-    ActiveRecorder = nullptr;
-    win::DestroyWindow(window_);
-}
-
-win::LRESULT WimRecorder::Procedure(win::HWND window, win::UINT message, win::WPARAM wParam,
-                                    win::LPARAM lParam) {
-    if (ActiveRecorder != nullptr && window == ActiveRecorder->window_ &&
-        (message == win::MM_WIM_OPEN || message == win::MM_WIM_DATA || message == win::MM_WIM_CLOSE)) {
-        ActiveRecorder->Record(message, wParam, lParam);
+// Records the MM_WIM_* messages; every message goes on to the default procedure as well.
+bool WimRecorder::Record(win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+    if (message != win::MM_WIM_OPEN && message != win::MM_WIM_DATA && message != win::MM_WIM_CLOSE) {
+        return false;
     }
-    return win::DefWindowProcA(window, message, wParam, lParam);
-}
-
-void WimRecorder::Record(win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
     const auto device = reinterpret_cast<win::HWAVEIN>(wParam);
     auto* header = reinterpret_cast<win::WAVEHDR*>(lParam);
     Delivery delivery{message, device, header, 0, 0, std::chrono::steady_clock::now()};
@@ -59,6 +40,7 @@ void WimRecorder::Record(win::UINT message, win::WPARAM wParam, win::LPARAM lPar
         }
     }
     messages_.push_back(delivery);
+    return false;
 }
 
 std::vector<Delivery> WimRecorder::Data() const {

@@ -2,6 +2,7 @@
 // test, and the capture format.
 #pragma once
 
+#include "HostWindow.h"
 #include "win/WaveIn.h"
 #include "win/Window.h"
 
@@ -40,16 +41,14 @@ struct Delivery {
 
 // A hidden window of the calling thread that records every MM_WIM_* message dispatched to it. Like the
 // engine, it can queue each returned buffer again (unprepare, prepare, add) and keep the captured bytes.
-// One recorder at a time.
 class WimRecorder {
 public:
     WimRecorder();
-    ~WimRecorder();
     WimRecorder(const WimRecorder&) = delete;
     WimRecorder& operator=(const WimRecorder&) = delete;
 
-    win::HWND Window() const { return window_; }
-    win::DWORD_PTR Callback() const { return reinterpret_cast<win::DWORD_PTR>(window_); }
+    win::HWND Window() const { return window_.Handle(); }
+    win::DWORD_PTR Callback() const { return reinterpret_cast<win::DWORD_PTR>(window_.Handle()); }
     void SetRecycle(bool recycle) { recycle_ = recycle; }
 
     const std::vector<Delivery>& Messages() const { return messages_; }
@@ -61,14 +60,12 @@ public:
     bool PumpUntilData(std::size_t count, int timeoutMs);
 
 private:
-    static win::LRESULT Procedure(win::HWND window, win::UINT message, win::WPARAM wParam,
-                                  win::LPARAM lParam);
-    void Record(win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
+    bool Record(win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
 
-    win::HWND window_ = nullptr;
     bool recycle_ = false;
     std::vector<Delivery> messages_;
     std::vector<char> captured_;
+    testsupport::HostWindow window_; // last: no message reaches a recorder half made or half gone
 };
 
 // count buffers of frameCount frames each, in the format's block size.

@@ -2,7 +2,7 @@
 // blocks from a given one on.
 #pragma once
 
-#include "Music.h"
+#include "SinkMusic.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -10,17 +10,11 @@
 #include <mutex>
 #include <vector>
 
-class WmaTestSink final : public CMusic {
+class WmaTestSink final : public testsupport::SinkMusic {
 public:
     // refuseFrom: the 0-based block from which WriteSamples returns FALSE; -1 never.
-    explicit WmaTestSink(int refuseFrom = -1) : CMusic(nullptr), RefuseFrom(refuseFrom) {}
+    explicit WmaTestSink(int refuseFrom = -1) : RefuseFrom(refuseFrom) {}
 
-    BOOL GetMusicInfo() override { return win::TRUE; }
-    BOOL GetSongInfo() override { return win::TRUE; }
-    BOOL StartConvert(CMusic*) override { return win::TRUE; }
-    BOOL CancelConvert() override { return win::TRUE; }
-    BOOL SetSongInfo() override { return win::TRUE; }
-    BOOL InitWriter() override { return win::TRUE; }
     BOOL WriteSamples(const void* data, std::uint64_t byteCount) override;
     BOOL CloseWriter() override;
 
