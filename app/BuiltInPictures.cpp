@@ -51,9 +51,9 @@ QImage Decode(const QByteArray& Raw) {
         return {};
     }
     const auto* pixels = reinterpret_cast<const uchar*>(Raw.constData() + RawHeaderSize);
-    // The copy owns its pixels: the resource's bytes are only borrowed.
-    return QImage(pixels, static_cast<int>(size[0]), static_cast<int>(size[1]), bytesPerLine, RawFormat)
-        .copy();
+    // The pictures are compiled into the program and stored uncompressed, so their bytes live as long as it
+    // does and serve in place; a picture drawn on copies them first.
+    return QImage(pixels, static_cast<int>(size[0]), static_cast<int>(size[1]), bytesPerLine, RawFormat);
 }
 
 } // namespace
