@@ -60,6 +60,15 @@ TEST_F(KestmixerPulseTest, DefaultSourceIsTheTestSinksMonitor) {
     EXPECT_EQ(MakePulseMixerBackend()->ReadServer().DefaultSource, "test_sink.monitor");
 }
 
+TEST_F(KestmixerPulseTest, AnswersTakenAheadAreTheServers) {
+    TakeDevicesAhead();
+    ASSERT_EQ(OpenRecordMixer(nullptr, -1, nullptr, 0), 1);
+    EXPECT_EQ(GetRecordLineCount(), 0) << "the default source is a monitor";
+    EXPECT_GE(DeviceNamed("Monitor of SecondSink"), 0);
+    ForgetDevicesTakenAhead();
+    EXPECT_EQ(OpenRecordMixer(nullptr, DeviceNamed("Monitor of TestSink"), nullptr, 0), 1);
+}
+
 TEST_F(KestmixerPulseTest, VolumeIsSetAndReadBack) {
     auto backend = MakePulseMixerBackend();
     ASSERT_TRUE(backend->SetVolume("second_sink.monitor", 50));
