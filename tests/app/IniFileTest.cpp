@@ -2,10 +2,14 @@
 // lines kept byte for byte.
 #include "IniFile.h"
 
+#include "Unprivileged.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -121,17 +125,21 @@ TEST_F(IniFileTest, CarriageReturnsAndLineFeedsAreTakenOutOfValues) {
 
 TEST_F(IniFileTest, FailedWriteThrowsAndLeavesTheFileAsItWas) {
     Write("[s]\nk=1\n");
-    QFile::setPermissions(Path(), QFile::ReadOwner);
-    if (QFileInfo(Path()).isWritable()) {
-        GTEST_SKIP() << "running with rights that ignore file permissions";
+    QFile::setPermissions(FFolder.path(), QFile::permissions(FFolder.path()) | QFile::ExeOther);
+    QFile::setPermissions(Path(), QFile::ReadOwner | QFile::ReadOther);
+    const std::optional<std::string> thrown = testsupport::RunUnprivileged([&] {
+        TIniFile ini(Path());
+        try {
+            ini.WriteInteger("s", "k", 2);
+        } catch (const EIniFileException& error) {
+            return std::string(error.what());
+        }
+        return std::string("the write was reported as done");
+    });
+    if (!thrown) {
+        GTEST_SKIP() << "cannot give up root's rights here, so the case cannot arise";
     }
-    TIniFile ini(Path());
-    try {
-        ini.WriteInteger("s", "k", 2);
-        ADD_FAILURE() << "the write was reported as done";
-    } catch (const EIniFileException& error) {
-        EXPECT_EQ(std::string(error.what()), "Unable to write to " + Path().toStdString());
-    }
+    EXPECT_EQ(*thrown, "Unable to write to " + Path().toStdString());
     EXPECT_EQ(Read().toStdString(), "[s]\nk=1\n");
 }
 

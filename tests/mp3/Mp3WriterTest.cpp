@@ -4,9 +4,12 @@
 
 #include "MessageBoxRecorder.h"
 #include "Mp3TestSupport.h"
+#include "Unprivileged.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 #include <unistd.h>
 
 namespace mp3test {
@@ -121,19 +124,32 @@ TEST(Mp3OpenFailure, ReadOnlyFileIsReportedAndKept) {
     TempFolder dir;
     const std::string file = dir.File("locked.mp3");
     ASSERT_TRUE(RecordFile(file, {}, Tone(1000, 0.5, 44100, 2)));
-    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
-    if (access(file.c_str(), W_OK) == 0) {
-        GTEST_SKIP() << "this user may write read-only files (root), so the case cannot arise";
-    }
+    std::filesystem::permissions(std::filesystem::path(file).parent_path(),
+                                 std::filesystem::perms::others_exec, std::filesystem::perm_options::add);
+    std::filesystem::permissions(file,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
     const std::string before = ReadBytes(file);
-    testsupport::MessageBoxRecorder boxes;
-    for (const bool continueExisting : {false, true}) {
-        auto writer = continueExisting ? MakeContinuingWriter(file, {}, {100, 500}) : MakeWriter(file, {});
-        EXPECT_EQ(writer->InitWriter(), win::FALSE);
+    // The boxes of both opens, one per line, and whether each open failed.
+    const std::optional<std::string> shown = testsupport::RunUnprivileged([&] {
+        testsupport::MessageBoxRecorder boxes;
+        std::string failed;
+        for (const bool continueExisting : {false, true}) {
+            auto writer =
+                continueExisting ? MakeContinuingWriter(file, {}, {100, 500}) : MakeWriter(file, {});
+            failed += writer->InitWriter() == win::FALSE ? "failed " : "opened ";
+        }
+        std::string lines = failed + "\n";
+        for (const std::string& text : boxes.Texts()) {
+            lines += text + "\n";
+        }
+        return lines;
+    });
+    if (!shown) {
+        GTEST_SKIP() << "cannot give up root's rights here, so the case cannot arise";
     }
     const std::string expected =
-        "Can''t open file for write(Mp3Music::InitWriter) Permission denied - " + file;
-    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{expected, expected}));
+        "Can''t open file for write(Mp3Music::InitWriter) Permission denied - " + file + "\n";
+    EXPECT_EQ(*shown, "failed failed \n" + expected + expected);
     EXPECT_EQ(ReadBytes(file), before);
 }
 
