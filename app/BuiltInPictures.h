@@ -1,5 +1,5 @@
 // The main window's built-in pictures. They are drawn at build time and compiled into the program as raw
-// pixels, so that start-up only copies them (decoding even a small PNG costs a millisecond or more);
+// pixels, so that start-up reads them in place (decoding even a small PNG costs a millisecond or more);
 // drawing them again is the fallback.
 #pragma once
 

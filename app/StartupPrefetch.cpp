@@ -19,12 +19,11 @@ std::shared_future<void>& FontsRead() {
 
 // fontconfig is thread-safe: the toolkit later finds the configuration read.
 TStartupPrefetch::TStartupPrefetch() {
-    std::packaged_task<void()> readFonts([] { FcInit(); });
-    FontsRead() = readFonts.get_future().share();
-    FFonts = std::jthread(std::move(readFonts));
+    FontsRead() = std::async(std::launch::async, [] { FcInit(); }).share();
     kestmixer::TakeDevicesAhead();
 }
 
+// Letting go of the last reference waits for the reading's thread.
 TStartupPrefetch::~TStartupPrefetch() {
     FontsRead() = {};
 }

@@ -3,17 +3,12 @@
 // reading), which the first text needs, and the sound server's sources, which the device list needs.
 #pragma once
 
-#include <thread>
-
 class TStartupPrefetch {
 public:
     TStartupPrefetch();
     ~TStartupPrefetch();
     TStartupPrefetch(const TStartupPrefetch&) = delete;
     TStartupPrefetch& operator=(const TStartupPrefetch&) = delete;
-
-private:
-    std::jthread FFonts;
 };
 
 // Returns once a font configuration being read ahead is there. fontconfig does not wait for a reading in

@@ -5,7 +5,7 @@
 // buffers, and the pipeline's speed as a fraction of the plain write's.
 #include "EngineState.h"
 #include "HostWindow.h"
-#include "PumpUntil.h"
+#include "MessageBoxRecorder.h"
 #include "RecordMsgWnd.h"
 #include "Recording.h"
 #include "win/WaveTestBackend.h"
@@ -44,7 +44,7 @@ double RecordSeconds(const std::string& fileName, win::HWND host) {
     if (StartRecording(&params, fileName.c_str(), 0, 0, 0, win::WAVE_MAPPER, host) == 0) {
         return -1;
     }
-    bench::PumpUntil([] { return MusicClosed; });
+    testsupport::PumpUntil([] { return MusicClosed; });
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 

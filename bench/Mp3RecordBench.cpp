@@ -4,7 +4,7 @@
 // fraction of lame's.
 #include "EngineState.h"
 #include "HostWindow.h"
-#include "PumpUntil.h"
+#include "MessageBoxRecorder.h"
 #include "RecordMsgWnd.h"
 #include "Recording.h"
 #include "win/WaveTestBackend.h"
@@ -34,9 +34,9 @@ double RecordSeconds(const std::string& fileName, win::HWND host) {
     if (StartRecording(&params, fileName.c_str(), 0, 0, 0, win::WAVE_MAPPER, host) == 0) {
         return -1;
     }
-    bench::PumpUntil([] { return win::wavetest::GetStats().buffersDelivered >= BuffersPerRun; });
+    testsupport::PumpUntil([] { return win::wavetest::GetStats().buffersDelivered >= BuffersPerRun; });
     StopRecording();
-    bench::PumpUntil([] { return MusicClosed; });
+    testsupport::PumpUntil([] { return MusicClosed; });
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 

@@ -6,7 +6,7 @@
 // faster) or time_ratio_to_ffmpeg (our time over ffmpeg's: at most 1 means as fast or faster).
 #include "EngineState.h"
 #include "HostWindow.h"
-#include "PumpUntil.h"
+#include "MessageBoxRecorder.h"
 #include "RecordMsgWnd.h"
 #include "Recording.h"
 #include "WmaMusic.h"
@@ -85,9 +85,9 @@ void BM_WmaRecordPipeline(benchmark::State& state) {
                 "StartRecording refused a WMA recording (does the engine make CWmaMusic yet?)");
             break;
         }
-        bench::PumpUntil([] { return win::wavetest::GetStats().buffersDelivered >= BuffersPerRun; });
+        testsupport::PumpUntil([] { return win::wavetest::GetStats().buffersDelivered >= BuffersPerRun; });
         StopRecording();
-        bench::PumpUntil([] { return MusicClosed; });
+        testsupport::PumpUntil([] { return MusicClosed; });
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const auto frames = win::wavetest::GetStats().framesDelivered;
         const double ffmpegSeconds = FfmpegEncodeSeconds(TonePcm(frames));

@@ -53,13 +53,47 @@ public:
     Socket(const Socket&) = delete;
     Socket& operator=(const Socket&) = delete;
     int Fd() const { return FFd; }
-    int Release() { return std::exchange(FFd, -1); }
 
 private:
     int FFd;
 };
 
 } // namespace
+
+// The listening socket and its file, which goes with it.
+class InstanceGuard::Listener {
+public:
+    explicit Listener(QString File) : FFile(std::move(File)) {}
+    ~Listener() {
+        if (FBound) {
+            QFile::remove(FFile);
+        }
+    }
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+
+    // Holding the lock, this instance owns the socket's name: whatever lies there was left behind.
+    bool Listen() {
+        sockaddr_un address{};
+        if (!SocketAddress(FFile, address) || FSocket.Fd() < 0) {
+            return false;
+        }
+        ::unlink(address.sun_path);
+        if (::bind(FSocket.Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            return false;
+        }
+        FBound = true;
+        // Only the user knocks, whatever the folder's own rights.
+        ::chmod(address.sun_path, S_IRUSR | S_IWUSR);
+        return ::listen(FSocket.Fd(), Backlog) == 0;
+    }
+    int Fd() const { return FSocket.Fd(); }
+
+private:
+    Socket FSocket;
+    QString FFile;
+    bool FBound = false;
+};
 
 InstanceGuard::InstanceGuard(const QString& Name) : FSocketPath(GuardPath(Name, "socket")) {
     const QString lockPath = GuardPath(Name, "lock");
@@ -76,39 +110,21 @@ InstanceGuard::InstanceGuard(const QString& Name) : FSocketPath(GuardPath(Name, 
     Listen();
 }
 
-InstanceGuard::~InstanceGuard() {
-    FKnocks.reset();
-    if (FListener >= 0) {
-        ::close(FListener);
-        QFile::remove(FSocketPath);
-    }
-}
+InstanceGuard::~InstanceGuard() = default;
 
-// Holding the lock, this instance owns the socket's name: whatever lies there was left behind.
 void InstanceGuard::Listen() {
-    sockaddr_un address{};
-    Socket listener;
-    if (!SocketAddress(FSocketPath, address) || listener.Fd() < 0) {
+    auto listener = std::make_unique<Listener>(FSocketPath);
+    if (!listener->Listen()) {
         return;
     }
-    ::unlink(address.sun_path);
-    if (::bind(listener.Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        return;
-    }
-    // Only the user knocks, whatever the folder's own rights.
-    ::chmod(address.sun_path, S_IRUSR | S_IWUSR);
-    if (::listen(listener.Fd(), Backlog) != 0) {
-        ::unlink(address.sun_path);
-        return;
-    }
-    FListener = listener.Release();
-    FKnocks = std::make_unique<QSocketNotifier>(FListener, QSocketNotifier::Read);
+    FListener = std::move(listener);
+    FKnocks = std::make_unique<QSocketNotifier>(FListener->Fd(), QSocketNotifier::Read);
     connect(FKnocks.get(), &QSocketNotifier::activated, this, [this] { TakeKnocks(); });
 }
 
 void InstanceGuard::TakeKnocks() {
     for (;;) {
-        const int knock = ::accept4(FListener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        const int knock = ::accept4(FListener->Fd(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (knock < 0) {
             return;
         }

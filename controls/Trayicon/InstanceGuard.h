@@ -29,13 +29,14 @@ public:
     std::function<void()> OnKnock;
 
 private:
+    class Listener;
     void Listen();
     void TakeKnocks();
 
     QString FSocketPath;
     // Declared in this order so that the socket closes before the lock is released.
     std::unique_ptr<QLockFile> FLock;
-    int FListener = -1; // the listening socket; its file is removed with it
+    std::unique_ptr<Listener> FListener;
     std::unique_ptr<QSocketNotifier> FKnocks;
     bool FAlreadyRunning = false;
 };

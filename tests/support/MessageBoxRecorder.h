@@ -54,6 +54,8 @@ private:
 
 // Dispatches the calling thread's messages until done() is true or timeoutMs passed; returns done().
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs);
+// Dispatches the calling thread's messages until done() is true, however long it takes.
+void PumpUntil(const std::function<bool()>& done);
 // Dispatches for about durationMs.
 void PumpFor(int durationMs);
 

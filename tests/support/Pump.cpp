@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace testsupport {
 
@@ -29,6 +30,11 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
         const long long leftMs =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
         win::WaitMessageTimeout(static_cast<win::DWORD>(std::clamp(leftMs, 1LL, PollSliceMs)));
+    }
+}
+
+void PumpUntil(const std::function<bool()>& done) {
+    while (!PumpUntil(done, std::numeric_limits<int>::max())) {
     }
 }
 
