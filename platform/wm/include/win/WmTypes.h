@@ -32,7 +32,8 @@ constexpr HRESULT WMERR_FILE_WRITE = static_cast<HRESULT>(0xC00D0038u);      // 
 constexpr HRESULT WMERR_INVALID_REQUEST = static_cast<HRESULT>(0xC00D0039u); // not in this state
 constexpr HRESULT WMERR_ATTRIBUTE_NOT_FOUND = static_cast<HRESULT>(0xC00D07F0u);
 constexpr HRESULT WMERR_NO_MATCHING_FORMAT = static_cast<HRESULT>(0xC00D0BC2u);
-constexpr HRESULT WMERR_RUNTIME_MISSING = static_cast<HRESULT>(0x80040154u); // the runtime's module is not there
+// The runtime's module is not there.
+constexpr HRESULT WMERR_RUNTIME_MISSING = static_cast<HRESULT>(0x80040154u);
 
 inline bool SUCCEEDED(HRESULT result) {
     return result >= 0;
