@@ -10,9 +10,9 @@ CWavMusic::CWavMusic(const char* fileName) : CMusic(fileName) {}
 
 CWavMusic::~CWavMusic() = default;
 
-UniqueMmio CWavMusic::OpenForRead() const {
+win::UniqueMmio CWavMusic::OpenForRead() const {
     win::MMIOINFO info{};
-    UniqueMmio file(win::mmioOpenA(FileName.c_str(), &info, win::MMIO_READ | win::MMIO_DENYNONE));
+    win::UniqueMmio file(win::mmioOpenA(FileName.c_str(), &info, win::MMIO_READ | win::MMIO_DENYNONE));
     if (file == nullptr) {
         ReportError(OpenErrorText(info.wErrorRet));
     }
@@ -53,7 +53,7 @@ bool CWavMusic::ReadFormat(win::HMMIO file, const win::MMCKINFO& chunk, TPcmForm
 }
 
 BOOL CWavMusic::GetMusicInfo() {
-    const UniqueMmio file = OpenForRead();
+    const win::UniqueMmio file = OpenForRead();
     win::MMCKINFO riff;
     win::MMCKINFO chunk;
     TPcmFormat format{};

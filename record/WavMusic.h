@@ -11,11 +11,6 @@
 #include <cstdint>
 #include <memory>
 
-struct MmioCloser {
-    void operator()(win::HMMIO file) const { win::mmioClose(file, 0); }
-};
-using UniqueMmio = std::unique_ptr<win::MmioFile, MmioCloser>;
-
 struct TWavReadJob;
 
 class CWavMusic : public CMusic {
@@ -34,7 +29,7 @@ public:
 
 private:
     // Open for reading; reports and gives none on failure.
-    UniqueMmio OpenForRead() const;
+    win::UniqueMmio OpenForRead() const;
     // Finds a RIFF form (MMIO_FINDRIFF) or a chunk (MMIO_FINDCHUNK) of the given id; reports on failure.
     bool FindChunk(win::HMMIO file, win::MMCKINFO* chunk, const win::MMCKINFO* parent, win::UINT mode,
                    const char* id) const;
@@ -53,7 +48,7 @@ private:
     static void ReadThreadProc(std::shared_ptr<TWavReadJob> job);
 
     // Writer: the open file, the RIFF form, the "fmt " and then the "data" chunk.
-    UniqueMmio FileHandle;
+    win::UniqueMmio FileHandle;
     win::MMCKINFO RiffChunk{};
     win::MMCKINFO CurrentChunk{};
     std::uint64_t DataBytes = 0;      // size of the data chunk so far

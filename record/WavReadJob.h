@@ -11,7 +11,7 @@
 #include <string>
 
 struct TWavReadJob {
-    UniqueMmio File;        // positioned at the start of the data
+    win::UniqueMmio File;   // positioned at the start of the data
     std::string FileName;   // for the reports of the thread
     CMusic* Sink = nullptr; // not owned; gets CloseWriter once, as the thread's last use of it
     TPcmFormat Format{};

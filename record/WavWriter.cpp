@@ -195,7 +195,7 @@ void CWavMusic::SettleFileLength(bool closeFailed) {
         const std::uint64_t onDisk = std::min(DataBytes, fileBytes - dataOffset);
         DataBytes = onDisk - onDisk % std::max<std::uint32_t>(DataFrameBytes, 2);
         win::MMIOINFO info{};
-        const UniqueMmio file(
+        const win::UniqueMmio file(
             win::mmioOpenA(FileName.c_str(), &info, win::MMIO_READWRITE | win::MMIO_EXCLUSIVE));
         if (file != nullptr) {
             WriteSizeFields(file.get());

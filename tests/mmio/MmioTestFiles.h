@@ -17,10 +17,7 @@ namespace mmiotest {
 
 using Bytes = std::vector<char>;
 
-struct MmioCloser {
-    void operator()(win::HMMIO file) const { win::mmioClose(file, 0); }
-};
-using UniqueMmio = std::unique_ptr<win::MmioFile, MmioCloser>;
+using win::UniqueMmio;
 
 // Opens with a fresh error record; the code of a failed open goes to *error when given.
 UniqueMmio Open(const std::filesystem::path& path, win::DWORD flags, win::UINT* error = nullptr);

@@ -4,6 +4,7 @@
 #include "win/Types.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace win {
 
@@ -82,5 +83,11 @@ MMRESULT mmioDescend(HMMIO file, MMCKINFO* chunk, const MMCKINFO* parent, UINT f
 MMRESULT mmioAscend(HMMIO file, MMCKINFO* chunk, UINT flags);
 MMRESULT mmioCreateChunk(HMMIO file, MMCKINFO* chunk, UINT flags);
 FOURCC mmioStringToFOURCCA(const char* text, UINT flags);
+
+// An open handle that mmioClose releases.
+struct MmioCloser {
+    void operator()(HMMIO file) const { mmioClose(file, 0); }
+};
+using UniqueMmio = std::unique_ptr<MmioFile, MmioCloser>;
 
 } // namespace win
