@@ -96,6 +96,13 @@ std::optional<std::int32_t> ParseDecimal(const std::string& text) {
 // the units byte-swapped makes the stored text agree with its mark.
 static_assert(std::endian::native == std::endian::little);
 
+// The name of a genre stored as "(number)", or none. The number is asked for once: for a damaged frame,
+// id3lib's genre text is not the same from one ask to the next.
+const char* NumberedGenreName(const ID3_Tag& tag) {
+    const std::size_t number = ID3_GetGenreNum(&tag);
+    return number < kId3GenreCount ? Id3GenreNames[number] : nullptr;
+}
+
 void StoreUtf16(ID3_Frame* frame, const std::string& utf8) {
     frame->GetField(ID3FN_TEXTENC)->Set(ID3TE_UTF16);
     ID3_Field* field = frame->GetField(ID3FN_TEXT);
@@ -127,7 +134,8 @@ bool CId3Tag::Read(const std::string& fileName, TTagInfo& tagInfo, std::string& 
         errorText = *problem;
         return false;
     }
-    Tag.Link(fileName.c_str(), ID3TT_ID3);
+    // A tag that id3lib cannot read safely is left out; the ID3v1 tag is still read.
+    Tag.Link(fileName.c_str(), Id3libCanReadId3v2Tags(fileName) ? ID3TT_ID3 : ID3TT_ID3V1);
     for (const TTextFrame& text : kTextFrames) {
         const ID3_Frame* frame = Tag.Find(text.Id);
         std::string value;
@@ -135,8 +143,8 @@ bool CId3Tag::Read(const std::string& fileName, TTagInfo& tagInfo, std::string& 
             // a text the tag lacks stays empty
         } else if (IsUnicode(frame)) {
             value = ReadId3v2Text(fileName, text.Name, text.NameV22).value_or("");
-        } else if (text.Id == ID3FID_CONTENTTYPE && ID3_GetGenreNum(&Tag) < kId3GenreCount) {
-            value = Id3GenreNames[ID3_GetGenreNum(&Tag)];
+        } else if (const char* genre = text.Id == ID3FID_CONTENTTYPE ? NumberedGenreName(Tag) : nullptr) {
+            value = genre;
         } else {
             const Id3String stored(text.Get(&Tag));
             value = stored ? Latin1OrUtf8ToUtf8(stored.get()) : "";
@@ -149,6 +157,11 @@ bool CId3Tag::Read(const std::string& fileName, TTagInfo& tagInfo, std::string& 
 bool CId3Tag::Write(const std::string& fileName, const TTagInfo& tagInfo, std::string& errorText) {
     if (const auto problem = FileProblem(fileName, O_RDWR)) {
         errorText = *problem;
+        return false;
+    }
+    // Rewriting a tag that id3lib cannot read would lose it.
+    if (!Id3libCanReadId3v2Tags(fileName)) {
+        errorText = "the ID3v2 tag cannot be read safely";
         return false;
     }
     Tag.Link(fileName.c_str(), ID3TT_ALL);

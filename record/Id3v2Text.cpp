@@ -1,5 +1,5 @@
 // A small reader of ID3v2 text frames: tag header, unsynchronisation, extended header, frame headers of the
-// three versions, and the four text encodings.
+// three versions, and the four text encodings; and the look for the tags that id3lib misreads.
 #include "Id3v2Text.h"
 
 #include "Utf8Text.h"
@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -123,36 +124,114 @@ std::optional<Bytes> FindFrame(const Bytes& tag, int major, std::string_view fra
     return std::nullopt;
 }
 
+constexpr std::size_t kTagHeaderBytes = 10;
+
+struct TTag {
+    int Major = 0;
+    unsigned Flags = 0;
+    std::uint32_t Size = 0; // of what follows the header, as the header says
+    Bytes Data;             // what of it the file holds
+};
+
+// The ID3v2 tag whose header is at offset, or nothing. Only the bytes that the file holds are taken,
+// whatever the size field says.
+std::optional<TTag> ReadTag(std::ifstream& file, std::uint64_t fileSize, std::uint64_t offset) {
+    unsigned char header[kTagHeaderBytes] = {};
+    if (offset > fileSize || fileSize - offset < kTagHeaderBytes ||
+        !file.seekg(static_cast<std::streamoff>(offset)) ||
+        !file.read(reinterpret_cast<char*>(header), sizeof header) || header[0] != 'I' || header[1] != 'D' ||
+        header[2] != '3') {
+        return std::nullopt;
+    }
+    TTag tag{header[3], header[5], SyncSafe(header + 6), {}};
+    tag.Data.resize(std::min<std::uint64_t>(tag.Size, fileSize - offset - kTagHeaderBytes));
+    if (!file.read(reinterpret_cast<char*>(tag.Data.data()), static_cast<std::streamsize>(tag.Data.size()))) {
+        return std::nullopt;
+    }
+    return tag;
+}
+
+std::uint64_t FileSize(std::ifstream& file) {
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    return size > 0 ? static_cast<std::uint64_t>(size) : 0;
+}
+
+// Whether id3lib could meet a compressed frame in the tag: it walks the frames by their contents, so a
+// frame header with the compression flag anywhere that its body would fit in the tag as the header sizes
+// it, or a v2.2 compressed frame.
+bool MayHoldCompressedFrame(const TTag& tag) {
+    const Bytes& data = tag.Data;
+    if (tag.Major == 2) {
+        constexpr std::string_view kCompressedV22 = "CDM";
+        return std::search(data.begin(), data.end(), kCompressedV22.begin(), kCompressedV22.end()) !=
+               data.end();
+    }
+    for (std::size_t at = 0; at + kTagHeaderBytes <= data.size(); ++at) {
+        if (data[at] != 0 && (data[at + 9] & 0x80) != 0 && BigEndian(&data[at + 4], 4) <= tag.Size - at) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether id3lib's reading of the extended header goes wrong: in v2.4 it keeps an array of one for as many
+// flag bytes as the header names, and leaks them; in v2.3 it skips 10 or 14 bytes and takes them off the
+// tag's size, which wraps for a shorter tag and sends it reading through the rest of the file.
+bool ExtendedHeaderMisread(const TTag& tag) {
+    constexpr std::size_t kLongestV23ExtendedHeader = 14;
+    if ((tag.Flags & kTagExtendedHeader) == 0) {
+        return false;
+    }
+    return tag.Major == 4 ||
+           (tag.Major == 3 && std::min<std::size_t>(tag.Size, tag.Data.size()) < kLongestV23ExtendedHeader);
+}
+
 } // namespace
 
 std::optional<std::string> ReadId3v2Text(const std::string& fileName, std::string_view frameId,
                                          std::string_view frameIdV22) {
     std::ifstream file(fileName, std::ios::binary);
-    unsigned char header[10] = {};
-    if (!file.read(reinterpret_cast<char*>(header), sizeof header) || header[0] != 'I' || header[1] != 'D' ||
-        header[2] != '3') {
+    std::optional<TTag> tag = ReadTag(file, FileSize(file), 0);
+    if (!tag || tag->Data.size() < tag->Size) {
         return std::nullopt;
     }
-    const int major = header[3];
-    const unsigned flags = header[5];
+    const int major = tag->Major;
+    const unsigned flags = tag->Flags;
     if (major < 2 || major > 4 || (major == 2 && (flags & 0x40) != 0)) {
         return std::nullopt; // unknown version, or the compressed tags of v2.2
     }
-    Bytes tag(SyncSafe(header + 6));
-    if (!file.read(reinterpret_cast<char*>(tag.data()), static_cast<std::streamsize>(tag.size()))) {
-        return std::nullopt;
-    }
+    Bytes& data = tag->Data;
     if (major < 4 && (flags & kTagUnsynchronised) != 0) {
-        tag = Resynchronise(tag.data(), tag.size());
+        data = Resynchronise(data.data(), data.size());
     }
-    if (major > 2 && (flags & kTagExtendedHeader) != 0 && tag.size() >= 4) {
+    if (major > 2 && (flags & kTagExtendedHeader) != 0 && data.size() >= 4) {
         // v2.3 counts the size field out of the extended header's size, v2.4 counts it in.
-        const std::size_t extended = major == 3 ? BigEndian(tag.data(), 4) + 4 : SyncSafe(tag.data());
-        tag.erase(tag.begin(), tag.begin() + static_cast<std::ptrdiff_t>(std::min(extended, tag.size())));
+        const std::size_t extended =
+            major == 3 ? std::size_t{BigEndian(data.data(), 4)} + 4 : std::size_t{SyncSafe(data.data())};
+        data.erase(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(std::min(extended, data.size())));
     }
-    const std::optional<Bytes> body = FindFrame(tag, major, major == 2 ? frameIdV22 : frameId);
+    const std::optional<Bytes> body = FindFrame(data, major, major == 2 ? frameIdV22 : frameId);
     if (!body) {
         return std::nullopt;
     }
     return DecodeText(*body);
+}
+
+bool Id3libCanReadId3v2Tags(const std::string& fileName) {
+    std::ifstream file(fileName, std::ios::binary);
+    const std::uint64_t fileSize = FileSize(file);
+    // id3lib reads every tag that follows the one before it, each resynchronised as a whole when flagged,
+    // and as much of a tag as the file holds.
+    std::uint64_t offset = 0;
+    while (std::optional<TTag> tag = ReadTag(file, fileSize, offset)) {
+        if ((tag->Flags & kTagUnsynchronised) != 0) {
+            tag->Data = Resynchronise(tag->Data.data(), tag->Data.size());
+        }
+        if (ExtendedHeaderMisread(*tag) || MayHoldCompressedFrame(*tag)) {
+            return false;
+        }
+        offset += kTagHeaderBytes + tag->Size;
+    }
+    return true;
 }

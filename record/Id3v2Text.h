@@ -10,3 +10,8 @@
 // ("TT2"). Nothing when the file has no such frame or it cannot be read (compressed, encrypted, cut short).
 std::optional<std::string> ReadId3v2Text(const std::string& fileName, std::string_view frameId,
                                          std::string_view frameIdV22);
+
+// Whether id3lib can read the ID3v2 tags at the start of the file without overrunning its buffers or
+// leaking: false for a tag where it could meet a compressed frame (it hands zlib a pointer to its 32-bit
+// buffer size where zlib takes a 64-bit one) or whose extended header it misreads.
+bool Id3libCanReadId3v2Tags(const std::string& fileName);

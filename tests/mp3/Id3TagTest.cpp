@@ -145,6 +145,31 @@ TEST(Id3Tag, AnEmptyTextKeepsAFrameStoredAsUtf16) {
     EXPECT_EQ(Probe(file, "format_tags=title"), "Привет");
 }
 
+// id3lib overruns its buffers inflating a compressed frame, so a tag holding one never reaches it: the
+// ID3v1 tag is still read, and a write, which would lose the ID3v2 tag, fails and leaves the file alone.
+TEST(Id3Tag, ATagWithACompressedFrameIsReadAsItsId3v1FormAndNotRewritten) {
+    TempFolder dir;
+    const std::string audio = ReadBytes(MakeMp3(dir));
+    // TIT2 "Hidden", deflated: the size it inflates to, then zlib's stream.
+    const std::string frame = std::string("TIT2\0\0\0\x13\0\x80\0\0\0\x07", 14) +
+                              std::string("\x78\x9C\x63\xF0\xC8\x4C\x49\x49\xCD\x03\x00\x07\xB8\x02\x4D", 15);
+    const std::string id3v2 = std::string("ID3\x03\0\0\0\0\0", 9) + static_cast<char>(frame.size()) + frame;
+    std::string id3v1 = "TAG" + std::string("Kept").append(26, '\0');
+    id3v1.append(127 - id3v1.size(), '\0');
+    id3v1 += '\x0C'; // "Other"
+    const std::string file = dir.File("compressed.mp3");
+    const std::string bytes = id3v2 + audio + id3v1;
+    recordtest::WriteBytes(file, bytes);
+    testsupport::MessageBoxRecorder boxes;
+    ExpectTag(ReadTag(file), {"Kept", "", "", "", "", "Other"});
+    WriteTag(file, {"New", "", "", "", "", ""});
+    EXPECT_EQ(ReadBytes(file), bytes);
+    EXPECT_EQ(boxes.Texts(),
+              std::vector<std::string>{"Can''t write tag(Mp3Music::SetSongInfo) the ID3v2 tag cannot be read "
+                                       "safely - " +
+                                       file});
+}
+
 // Tags as other programs write them, set up through id3lib itself.
 struct ForeignTagCase {
     const char* name;

@@ -100,5 +100,59 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"NoTag", std::string(10, '\xFF'), std::nullopt}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+const std::string kCompressedTitle = Frame(3, "TIT2", BigEndian(7, 4) + "zzzz", {0, '\x80'});
+
+struct Id3libCase {
+    const char* name;
+    std::string start; // of the file, before its audio
+    bool readable;
+    friend void PrintTo(const Id3libCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// The tags that id3lib misreads: a compressed frame wherever its walk might meet one, and the extended
+// headers that it gets wrong.
+class Id3libReading : public testing::TestWithParam<Id3libCase> {};
+
+TEST_P(Id3libReading, IsRefusedForTagsThatId3libMisreads) {
+    TempFolder dir;
+    const std::string file = dir.File("tags.mp3");
+    recordtest::WriteBytes(file, GetParam().start + std::string(1000, '\xFF'));
+    EXPECT_EQ(Id3libCanReadId3v2Tags(file), GetParam().readable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, Id3libReading,
+    testing::Values(
+        Id3libCase{"FirstFrame", Tag(3, 0, kCompressedTitle), false},
+        Id3libCase{"BehindAnUnreadableFrame",
+                   Tag(4, 0, "TALB" + BigEndian(900, 4) + std::string(2, '\0') + kCompressedTitle), false},
+        Id3libCase{"InTheSecondTag",
+                   Tag(3, 0, Frame(3, "TALB", std::string("\0x", 2))) + Tag(3, 0, kCompressedTitle), false},
+        // A body of 255 bytes: the size's last byte 0xFF gets a 0x00 after it, which moves the flags along.
+        Id3libCase{
+            "FlagMovedByUnsynchronisation",
+            Tag(3, '\x80',
+                Unsynchronised(Frame(3, "TIT2", BigEndian(7, 4) + std::string(251, 'z'), {0, '\x80'}))),
+            false},
+        Id3libCase{"TagCutShort", Tag(3, 0, kCompressedTitle + std::string(5000, '\0')).substr(0, 40), false},
+        Id3libCase{"Version22Container", Tag(2, 0, Frame(2, "CDM", "z" + BigEndian(7, 4) + "zzzz")), false},
+        Id3libCase{
+            "Utf16Texts",
+            Tag(3, 0,
+                Frame(3, "TIT2", kUtf16LeHello) + Frame(3, "TPE1", kUtf16LeHello) + std::string(100, '\0')),
+            true},
+        Id3libCase{"ShortV23ExtendedHeader",
+                   Tag(3, '\x40', BigEndian(10, 4) + std::string("\x80\0\0\0\0\0\0", 7)) + kCompressedTitle,
+                   false},
+        Id3libCase{"V23ExtendedHeader",
+                   Tag(3, '\x40', BigEndian(6, 4) + std::string(6, '\0') + Frame(3, "TIT2", kUtf16LeHello)),
+                   true},
+        Id3libCase{
+            "V24ExtendedHeader",
+            Tag(4, '\x40', SyncSafe(6) + "\x01" + std::string(1, '\0') + Frame(4, "TIT2", kUtf16LeHello)),
+            false},
+        Id3libCase{"NoTag", "", true}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
 } // namespace
 } // namespace mp3test
