@@ -61,7 +61,11 @@ HRESULT CWmaCallback::OnStatus(WMT_STATUS status, HRESULT result, WMT_ATTR_DATAT
 
 HRESULT CWmaCallback::OnSample(DWORD outputNumber, QWORD, QWORD, DWORD, INSSBuffer* sample, void* context) {
     auto* music = static_cast<CWmaMusic*>(context);
-    if (music == nullptr || outputNumber != static_cast<DWORD>(music->AudioOutput)) {
+    if (music == nullptr) {
+        return S_OK;
+    }
+    music->OnSampleArrived();
+    if (outputNumber != static_cast<DWORD>(music->AudioOutput)) {
         return S_OK;
     }
     BYTE* buffer = nullptr;

@@ -7,6 +7,7 @@
 #include "win/WaveIn.h"
 #include "win/WideText.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace win;
@@ -16,6 +17,8 @@ namespace {
 constexpr DWORD OpenWaitMs = 5000;
 constexpr std::int64_t HundredNsPerMs = 10'000;
 constexpr std::int64_t OneSecond = 10'000'000; // in 100-ns units
+// About two years: far past any time stamp of a file, and far from the clock's limit.
+constexpr std::int64_t MaxClockStep = OneSecond << 26;
 
 bool SameNameIgnoringCase(std::u16string_view name, std::u16string_view wanted) {
     if (name.size() != wanted.size()) {
@@ -264,6 +267,7 @@ BOOL CWmaMusic::StartReader() {
     UserClock = MusicAttributes.StartMs * HundredNsPerMs;
     {
         std::lock_guard lock(ReaderMutex);
+        ClockStep = OneSecond;
         Converting = true;
         SinkCloseTaken = false;
     }
@@ -311,8 +315,14 @@ void CWmaMusic::OnConversionEnded() {
 
 void CWmaMusic::AdvanceUserClock() {
     std::lock_guard lock(ReaderMutex);
-    UserClock += OneSecond;
+    UserClock += ClockStep;
+    ClockStep = std::min(ClockStep * 2, MaxClockStep);
     if (ReaderAdvanced) {
         ReaderAdvanced->DeliverTime(static_cast<QWORD>(UserClock));
     }
+}
+
+void CWmaMusic::OnSampleArrived() {
+    std::lock_guard lock(ReaderMutex);
+    ClockStep = OneSecond;
 }

@@ -55,11 +55,15 @@ public:
     // An ending status (end of file, stopped, closed): the reader pointers go, and the sink is closed once
     // per conversion.
     void OnConversionEnded();
-    // One more second for the user clock.
+    // More time for the user clock: one second, or twice the last step when no sample came since, so that a
+    // gap in the file's time stamps (a damaged one lies weeks ahead) is crossed in a few rounds.
     void AdvanceUserClock();
+    // A sample came: the clock goes on by seconds again.
+    void OnSampleArrived();
 
     CMusic* Sink = nullptr; // not owned
     std::int64_t UserClock = 0;
+    std::int64_t ClockStep = 0; // of the next advance, in 100-ns units
     win::UniqueHandle OpenEvent;
     win::HRESULT OpenResult = win::S_OK;
     std::int64_t SampleTime = 0;

@@ -1,5 +1,8 @@
 // The metadata editor: typed attributes written and read back, the file rewritten beside itself with its
 // audio untouched, and what is not flushed is not written.
+#include "AsfBytes.h"
+#include "AsfHeader.h"
+#include "FilePtr.h"
 #include "RecordTestFiles.h"
 #include "WmTestSupport.h"
 #include "win/WideText.h"
@@ -11,6 +14,7 @@
 #include <sys/stat.h>
 
 using namespace win;
+using namespace win::wm;
 using namespace wmtest;
 
 namespace {
@@ -131,6 +135,42 @@ TEST_F(EditorTest, CloseWithoutFlushAndAFileChangedMeanwhileWriteNothing) {
     recordtest::WriteBytes(file_, before + "more");
     EXPECT_EQ(editor->Flush(), WMERR_INVALID_REQUEST);
     EXPECT_TRUE(recordtest::SameBytes(recordtest::ReadBytes(file_), before + "more"));
+}
+
+TEST_F(EditorTest, ANameThatCannotBeStoredAgainIsReadButNotWritten) {
+    // 32767 characters without their zero: with it, the name's length would not fit its 16-bit field.
+    const std::u16string longName(0x7FFF, u'n');
+    ByteWriter descriptor;
+    descriptor.Word(1);
+    descriptor.Word(longName.size() * 2);
+    descriptor.Bytes(ToUtf16Le(longName));
+    descriptor.Word(1); // bytes
+    descriptor.Word(1);
+    descriptor.Write(7, 1);
+    AsfHeader header;
+    {
+        const FilePtr file(std::fopen(file_.c_str(), "rb"));
+        ASSERT_EQ(ReadAsfHeader(file.get(), header), S_OK);
+    }
+    std::erase_if(header.objects,
+                  [](const AsfObject& object) { return object.id == asf::ExtendedContentDescriptionObject; });
+    header.objects.push_back({asf::ExtendedContentDescriptionObject, std::move(descriptor.Result())});
+    const std::vector<std::uint8_t> head = SerializeAsfHeader(header);
+    const std::string before = std::string(head.begin(), head.end()) + AfterHeader();
+    recordtest::WriteBytes(file_, before);
+
+    auto editor = OpenEditor();
+    auto info = QueryInterfaceAs<IWMHeaderInfo>(editor.get());
+    WORD stream = 0;
+    WMT_ATTR_DATATYPE type{};
+    BYTE value = 0;
+    WORD length = 1;
+    ASSERT_EQ(info->GetAttributeByName(&stream, longName.c_str(), &type, &value, &length), S_OK);
+    EXPECT_EQ(value, 7);
+    const BYTE title[] = {'x', 0, 0, 0};
+    ASSERT_EQ(info->SetAttribute(0, u"Title", WMT_TYPE_STRING, title, sizeof title), S_OK);
+    EXPECT_EQ(editor->Flush(), E_INVALIDARG);
+    EXPECT_TRUE(recordtest::SameBytes(recordtest::ReadBytes(file_), before));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The asynchronous reader: the order of its reports, the user clock, starting at a position, stopping,
-// closing, outputs that are not audio, and files it cannot open.
+// closing, outputs that are not audio, frames that do not fit their output, and files it cannot open.
+#include "AsfTestFile.h"
 #include "RecordTestFiles.h"
 #include "WmTestSupport.h"
 #include "win/WideText.h"
@@ -137,6 +138,29 @@ TEST_F(ReaderTest, OutputsThatAreNotAudioComeAsStoredSamples) {
     ASSERT_TRUE(callback_.WaitFor(WMT_EOF));
     EXPECT_FALSE(callback_.Pcm(0).empty());
     EXPECT_NEAR(ToneLevel(AsSamples(callback_.Pcm(1)), 1, Rate, 0, Rate / 2), 0.125, 0.03);
+}
+
+// A silent MPEG-1 layer III frame of 1152 samples at 32 kbit/s and 44.1 kHz.
+std::vector<std::uint8_t> SilentMp3Frame(bool mono) {
+    std::vector<std::uint8_t> frame(104);
+    frame[0] = 0xFF;
+    frame[1] = 0xFB;
+    frame[2] = 0x10;
+    frame[3] = mono ? 0xC4 : 0x04;
+    return frame;
+}
+
+TEST_F(ReaderTest, AFrameOfAnotherChannelCountThanTheStreamsIsDroppedAndReadingGoesOn) {
+    constexpr std::uint16_t Mp3Tag = 0x55;
+    file_ = folder_.File("mono-frame.wma");
+    recordtest::WriteBytes(
+        file_, AsfAudioFile(WaveFormat(Mp3Tag, 2, 44100),
+                            {SilentMp3Frame(false), SilentMp3Frame(true), SilentMp3Frame(false)}));
+    OpenWithClock();
+    ASSERT_EQ(reader_->Start(0, 0, 1.0f, nullptr), S_OK);
+    ASSERT_TRUE(callback_.WaitFor(WMT_EOF));
+    EXPECT_EQ(callback_.LastResult(WMT_EOF), S_OK);
+    EXPECT_EQ(callback_.Pcm(0).size(), 2u * 1152 * 2 * 2); // the two stereo frames
 }
 
 struct UnreadableCase {

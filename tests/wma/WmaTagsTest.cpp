@@ -144,6 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{
             "GenreIdPastTheTable", {{u"WM/GenreID", WMT_TYPE_DWORD, Dword(126)}}, {"", "", "", "", "", ""}},
         ReadCase{"GenreIdOfTwoBytes", {{u"WM/GenreID", WMT_TYPE_DWORD, {17, 0}}}, {"", "", "", "", "", ""}},
+        ReadCase{"EmptyGenreHidesGenreId",
+                 {{u"WM/Genre", WMT_TYPE_STRING, {}}, {u"WM/GenreID", WMT_TYPE_DWORD, Dword(17)}},
+                 {"", "", "", "", "", ""}},
         ReadCase{
             "GenreBeforeGenreId",
             {{u"WM/Genre", WMT_TYPE_STRING, WideString(u"Jazz")}, {u"WM/GenreID", WMT_TYPE_DWORD, Dword(17)}},

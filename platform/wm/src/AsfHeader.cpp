@@ -10,6 +10,8 @@ namespace {
 
 // A header larger than this is taken for a damaged one rather than read into memory.
 constexpr std::uint64_t MaxHeaderSize = 64ull << 20;
+// Counts and lengths of the attribute objects are 16-bit fields.
+constexpr std::size_t MaxWordValue = 0xFFFF;
 
 // Value types as the extended content description stores them, in the order of WMT_ATTR_DATATYPE's
 // values 0 to 6: DWORD, string, bytes, Boolean, QWORD, WORD, GUID.
@@ -146,6 +148,10 @@ bool IsContentDescriptionName(std::u16string_view name) {
     return false;
 }
 
+bool FitsDescriptorName(std::u16string_view name) {
+    return (name.size() + 1) * sizeof(char16_t) <= MaxWordValue;
+}
+
 AsfObject* AsfHeader::Find(const GUID& id) {
     for (auto& object : objects) {
         if (object.id == id) {
@@ -260,9 +266,22 @@ HRESULT ParseAttributes(const AsfHeader& header, std::vector<AsfAttribute>& attr
     return result;
 }
 
-void StoreAttributes(AsfHeader& header, const std::vector<AsfAttribute>& attributes) {
+HRESULT StoreAttributes(AsfHeader& header, const std::vector<AsfAttribute>& attributes) {
+    std::size_t descriptors = 0;
+    for (const auto& attribute : attributes) {
+        if (!IsContentDescriptionName(attribute.name)) {
+            if (!FitsDescriptorName(attribute.name)) {
+                return E_INVALIDARG;
+            }
+            ++descriptors;
+        }
+    }
+    if (descriptors > MaxWordValue) {
+        return E_INVALIDARG;
+    }
     PutObject(header, BuildContentDescription(attributes));
     PutObject(header, BuildExtendedContentDescription(attributes));
+    return S_OK;
 }
 
 } // namespace win::wm

@@ -71,7 +71,12 @@ struct AsfAttribute {
 HRESULT ParseAttributes(const AsfHeader& header, std::vector<AsfAttribute>& attributes);
 // Title, Author, Copyright, Description and Rating live in the content description object.
 bool IsContentDescriptionName(std::u16string_view name);
+// Whether an extended descriptor can store the name: with its zero character, its length in bytes fits the
+// 16-bit length field.
+bool FitsDescriptorName(std::u16string_view name);
 // Puts attributes back into the two objects, replacing them (or adding them after the file properties).
-void StoreAttributes(AsfHeader& header, const std::vector<AsfAttribute>& attributes);
+// E_INVALIDARG, with the header unchanged, when the extended descriptors cannot hold them: a name that does
+// not fit (a file may store one without its zero) or more than 65535 of them.
+HRESULT StoreAttributes(AsfHeader& header, const std::vector<AsfAttribute>& attributes);
 
 } // namespace win::wm

@@ -16,7 +16,9 @@ HRESULT CopyOut(const void* source, std::size_t bytes, void* buffer, std::size_t
     if (bufferBytes < bytes) {
         return E_INVALIDARG;
     }
-    std::memcpy(buffer, source, bytes);
+    if (bytes > 0) { // an empty value has no storage to copy from
+        std::memcpy(buffer, source, bytes);
+    }
     return S_OK;
 }
 
@@ -28,10 +30,6 @@ HRESULT CopyValue(const AsfAttribute& attribute, WMT_ATTR_DATATYPE* type, BYTE* 
     *type = attribute.type;
     *valueLength = static_cast<WORD>(attribute.value.size());
     return CopyOut(attribute.value.data(), attribute.value.size(), value, available);
-}
-
-bool FitsWordLength(std::size_t bytes) {
-    return bytes <= 0xFFFF;
 }
 
 } // namespace
@@ -87,8 +85,7 @@ HRESULT HeaderAttributes::SetAttribute(WORD streamNumber, const WCHAR* name, WMT
     }
     const std::u16string_view wanted(name);
     if (streamNumber != 0 || wanted.empty() ||
-        (IsContentDescriptionName(wanted) && type != WMT_TYPE_STRING) ||
-        !FitsWordLength((wanted.size() + 1) * sizeof(WCHAR))) {
+        (IsContentDescriptionName(wanted) && type != WMT_TYPE_STRING) || !FitsDescriptorName(wanted)) {
         return E_INVALIDARG;
     }
     AsfAttribute attribute{std::u16string(wanted), type,

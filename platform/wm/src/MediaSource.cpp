@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace win::wm {
 namespace {
@@ -21,6 +22,7 @@ struct OutputState {
     AVStream* stream = nullptr; // the demuxer's
     CodecContextPtr decoder;    // audio outputs only
     ResamplerPtr resampler;
+    AVSampleFormat resamplerFormat = AV_SAMPLE_FMT_NONE; // the decoded format that the resampler takes
     int channels = 0;
     int rate = 0;
     bool timelineKnown = false; // nextSample holds a time from the file
@@ -38,9 +40,27 @@ MediaType TypeOf(const OutputState& output) {
     return type;
 }
 
+// A damaged file's time stamps and rates may be far from any real one. Counted samples stay within
+// +-TimelineLimit and delivered times below MaxTime (some 14,000 years), so that neither the counting nor a
+// caller's clock that follows the times can overflow.
+constexpr std::int64_t TimelineLimit = std::int64_t{1} << 62;
+constexpr std::int64_t MaxTime = std::int64_t{1} << 62;
+
+// value * multiplier / divisor rounded down, for a value of 0 or more: without overflowing on the way, and
+// the largest number when the result is too large.
+std::int64_t Scale(std::int64_t value, std::int64_t multiplier, std::int64_t divisor) {
+    const std::int64_t scaled = av_rescale_rnd(value, multiplier, divisor, AV_ROUND_DOWN);
+    return scaled == std::numeric_limits<std::int64_t>::min() ? std::numeric_limits<std::int64_t>::max()
+                                                              : scaled;
+}
+
+QWORD SampleTime(std::int64_t hundredNs) {
+    return static_cast<QWORD>(std::clamp<std::int64_t>(hundredNs, 0, MaxTime));
+}
+
+// FFmpeg's rescaling gives the smallest number for a result too large either way: taken as 0.
 QWORD ToHundredNs(std::int64_t value, AVRational timeBase) {
-    return static_cast<QWORD>(
-        std::max<std::int64_t>(av_rescale_q(value, timeBase, AVRational{1, 10'000'000}), 0));
+    return SampleTime(av_rescale_q(value, timeBase, AVRational{1, 10'000'000}));
 }
 
 } // namespace
@@ -75,7 +95,13 @@ struct SourceState {
         return S_OK;
     }
 
+    // S_FALSE for a frame that the output's type cannot carry: the decoder followed the stream's own data
+    // to another channel count or sample format than the file's header gave, and the frame is dropped.
     HRESULT ToPcm(OutputState& output, std::vector<BYTE>& bytes) {
+        if (frame->ch_layout.nb_channels != output.channels ||
+            (output.resampler && frame->format != output.resamplerFormat)) {
+            return S_FALSE;
+        }
         if (!output.resampler) {
             AVChannelLayout layout{};
             av_channel_layout_default(&layout, output.channels);
@@ -86,6 +112,7 @@ struct SourceState {
                 return E_OUTOFMEMORY;
             }
             output.resampler.reset(resampler);
+            output.resamplerFormat = static_cast<AVSampleFormat>(frame->format);
             if (swr_init(resampler) < 0) {
                 return WMERR_INVALID_FILE;
             }
@@ -102,8 +129,8 @@ struct SourceState {
         return S_OK;
     }
 
-    // S_OK with a sample; S_FALSE when the decoder has nothing (more) now or dropped the frame before the
-    // start time.
+    // S_OK with a sample; S_FALSE when the decoder has nothing (more) now, or the frame was dropped: before
+    // the start time, or not in the output's layout. A dropped frame's time still passes.
     HRESULT Receive(std::size_t index, Sample& sample) {
         OutputState& output = outputs[index];
         if (avcodec_receive_frame(output.decoder.get(), frame.get()) != 0) {
@@ -118,19 +145,25 @@ struct SourceState {
         output.nextSample += frame->nb_samples;
         const HRESULT converted = ToPcm(output, sample.bytes);
         av_frame_unref(frame.get());
-        if (FAILED(converted)) {
+        if (converted != S_OK) {
             return converted;
         }
-        const auto startSample = static_cast<std::int64_t>(startTime * output.rate / HundredNsPerSecond);
-        const std::int64_t skip = std::clamp<std::int64_t>(startSample - first, 0, output.nextSample - first);
-        sample.bytes.erase(sample.bytes.begin(), sample.bytes.begin() + skip * output.channels * 2);
+        const std::int64_t startSample = Scale(static_cast<std::int64_t>(std::min<QWORD>(startTime, MaxTime)),
+                                               output.rate, HundredNsPerSecond);
+        const std::int64_t skip = startSample >= output.nextSample
+                                      ? output.nextSample - first
+                                      : std::max<std::int64_t>(startSample - first, 0);
+        sample.bytes.erase(sample.bytes.begin(),
+                           sample.bytes.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
+                                                      skip * output.channels * 2, sample.bytes.size())));
         if (sample.bytes.empty()) {
             return S_FALSE;
         }
         const std::int64_t begin = std::max<std::int64_t>(first + skip, 0);
         sample.output = static_cast<DWORD>(index);
-        sample.time = static_cast<QWORD>(begin * HundredNsPerSecond / output.rate);
-        sample.duration = static_cast<QWORD>((output.nextSample - begin) * HundredNsPerSecond / output.rate);
+        sample.time = SampleTime(Scale(begin, HundredNsPerSecond, output.rate));
+        sample.duration = SampleTime(
+            Scale(std::max<std::int64_t>(output.nextSample - begin, 0), HundredNsPerSecond, output.rate));
         return S_OK;
     }
 
@@ -172,7 +205,8 @@ struct SourceState {
         }
         if (!output.timelineKnown && packet->pts != AV_NOPTS_VALUE) {
             output.nextSample =
-                av_rescale_q(packet->pts, output.stream->time_base, AVRational{1, output.rate});
+                std::clamp(av_rescale_q(packet->pts, output.stream->time_base, AVRational{1, output.rate}),
+                           -TimelineLimit, TimelineLimit);
             output.timelineKnown = true;
         }
         // A damaged packet is skipped: the decoder goes on with the next one.

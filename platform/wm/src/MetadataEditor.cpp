@@ -54,7 +54,9 @@ HRESULT MetadataEditor::Flush() {
     }
     const std::uint64_t dataBytes = Header.fileSize - Header.size;
     AsfHeader updated = Header;
-    StoreAttributes(updated, Attributes.List);
+    if (const HRESULT stored = StoreAttributes(updated, Attributes.List); FAILED(stored)) {
+        return stored; // nothing is written
+    }
     SetFileSize(updated, SerializeAsfHeader(updated).size() + dataBytes);
     const std::vector<std::uint8_t> head = SerializeAsfHeader(updated);
     const HRESULT replaced = ReplaceFile(Path, head, fileno(File.get()), Header.size, dataBytes);
