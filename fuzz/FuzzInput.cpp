@@ -1,5 +1,7 @@
 #include "FuzzInput.h"
 
+#include "win/MessageBox.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,4 +33,16 @@ FuzzInputFile::FuzzInputFile(const std::uint8_t* data, std::size_t size, const c
 
 FuzzInputFile::~FuzzInputFile() {
     unlink(FPath.c_str());
+}
+
+namespace {
+
+int AnswerAtOnce(void*, win::HWND, const char*, const char*, win::UINT) {
+    return win::IDOK;
+}
+
+} // namespace
+
+void AnswerMessageBoxesAtOnce() {
+    win::SetMessageBoxHandler(&AnswerAtOnce, nullptr);
 }

@@ -20,6 +20,9 @@ private:
     std::string FPath;
 };
 
+// The readers report a damaged file in a message box, as expected here: each is answered at once, unseen.
+void AnswerMessageBoxesAtOnce();
+
 // A broken promise of the code under test that no sanitizer would see: the fuzzer keeps the input that
 // aborts.
 inline void Require(bool condition) {

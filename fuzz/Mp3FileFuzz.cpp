@@ -4,16 +4,10 @@
 #include "FileInfo.h"
 #include "FuzzInput.h"
 #include "Mp3Music.h"
-#include "win/MessageBox.h"
 
 #include <array>
 
 namespace {
-
-// A damaged file is reported, and that report is expected here: answered at once, unseen.
-int AnswerBox(void*, win::HWND, const char*, const char*, win::UINT) {
-    return win::IDOK;
-}
 
 // A short recording of silence joined to the file at positionMs of its oldLengthMs.
 void ContinueRecording(const char* path, std::int32_t positionMs, std::int32_t oldLengthMs) {
@@ -36,11 +30,7 @@ void ContinueRecording(const char* path, std::int32_t positionMs, std::int32_t o
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        win::SetMessageBoxHandler(AnswerBox, nullptr);
-        return true;
-    }();
-    static_cast<void>(quiet);
+    AnswerMessageBoxesAtOnce();
     const FuzzInputFile file(data, size, ".mp3");
     TMusicInfo info{};
     CheckMusicFile(file.Path(), &info);
