@@ -2,13 +2,13 @@
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
 
 # The drawn pictures, shared by the program and the generator of the support files.
-add_library(zorvane_art STATIC Artwork.h BuiltInPictures.cpp BuiltInPictures.h SkinArt.cpp PictureArt.cpp)
+add_library(zorvane_art STATIC art/Artwork.h art/BuiltInPictures.cpp art/BuiltInPictures.h art/SkinArt.cpp art/PictureArt.cpp)
 target_include_directories(zorvane_art PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(zorvane_art PUBLIC Qt6::Gui)
 
 # Draws the notification-area pictures into the program's folder, and the built-in pictures that are
 # compiled into the program, at build time.
-add_executable(zorvane_assets AssetWriter.cpp)
+add_executable(zorvane_assets art/AssetWriter.cpp)
 target_link_libraries(zorvane_assets PRIVATE zorvane_art)
 
 set(ZORVANE_TRAY_FILES ti.ico ti_rec.ico ti_rec_p.ico ti_play.ico ti_play_p.ico)
@@ -31,29 +31,31 @@ add_custom_target(zorvane_support_files DEPENDS ${ZORVANE_TRAY_OUTPUTS} ${ZORVAN
 
 # Everything of the program but its entry, so that tests build the main window as the program does.
 add_library(zorvane_main STATIC
-    CommandLine.cpp
     common.cpp
-    EngineBridge.cpp
-    FileExists.cpp
-    FileExists.ui
-    IniFile.cpp
-    Meters.cpp
-    MixerButton.cpp
-    MixerDevices.cpp
-    PendingHandlers.cpp
-    ProgramFolder.cpp
-    ProgramStart.cpp
-    queue.cpp
-    RecordingControl.cpp
-    SaveDialog.cpp
-    Settings.cpp
-    Shell.cpp
-    SilenceRules.cpp
-    StartupPrefetch.cpp
-    TargetFile.cpp
-    Zorvane.cpp
-    Zorvane.ui)
-set_target_properties(zorvane_main PROPERTIES AUTOMOC ON AUTOUIC ON)
+    devices/MixerDevices.cpp
+    dialogs/FileExists.cpp
+    dialogs/FileExists.ui
+    dialogs/SaveDialog.cpp
+    engine/EngineBridge.cpp
+    queue/queue.cpp
+    queue/QueueRunner.cpp
+    settings/IniFile.cpp
+    settings/Settings.cpp
+    start/ProgramFolder.cpp
+    start/ProgramStart.cpp
+    start/StartupPrefetch.cpp
+    window/CommandLine.cpp
+    window/Meters.cpp
+    window/MixerButton.cpp
+    window/PendingHandlers.cpp
+    window/RecordingControl.cpp
+    window/Shell.cpp
+    window/SilenceRules.cpp
+    window/TargetFile.cpp
+    window/Zorvane.cpp
+    window/Zorvane.ui)
+set_target_properties(zorvane_main PROPERTIES AUTOMOC ON AUTOUIC ON
+    AUTOUIC_SEARCH_PATHS "${CMAKE_CURRENT_SOURCE_DIR}/window;${CMAKE_CURRENT_SOURCE_DIR}/dialogs")
 set_source_files_properties(${ZORVANE_ART_OUTPUTS} PROPERTIES GENERATED TRUE)
 # Stored as they are, so that start-up reads the pixels in place.
 qt_add_resources(zorvane_main zorvane_art_pictures PREFIX /art BASE ${ZORVANE_ART_DIR} FILES ${ZORVANE_ART_OUTPUTS}

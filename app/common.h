@@ -1,7 +1,7 @@
 // Shared tables and conversions of the program: file type names, genre names, digit strings.
 #pragma once
 
-#include "Id3GenreNames.h"
+#include "record/Id3GenreNames.h"
 
 #include <QString>
 #include <array>

@@ -1,8 +1,8 @@
 // The program's entry: its start-up units, then the main window and the message loop.
-#include "ProgramFolder.h"
-#include "ProgramStart.h"
-#include "StartupPrefetch.h"
-#include "Zorvane.h"
+#include "start/ProgramFolder.h"
+#include "start/ProgramStart.h"
+#include "start/StartupPrefetch.h"
+#include "window/Zorvane.h"
 
 #include <QApplication>
 

@@ -3,7 +3,7 @@
 // same run. Counters: probe_ms, ffprobe_ms and time_ratio_to_ffprobe (our time over ffprobe's: at most 0.5
 // is the target).
 #include "Mp3Files.h"
-#include "Mp3Music.h"
+#include "mp3/Mp3Music.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

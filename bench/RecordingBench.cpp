@@ -4,11 +4,11 @@
 // time beside it. Counters: the CPU seconds of both and their ratio (target at most 1.0), and the meters'
 // latency from a filled capture buffer (the capture thread's post to the GUI thread) to the left meter
 // painted (target under 50 ms). Offscreen, with settings in a temporary folder; needs PULSE_SERVER.
-#include "EngineBridge.h"
-#include "MixerDevices.h"
-#include "ProgramFolder.h"
-#include "Zorvane.h"
-#include "queue.h"
+#include "engine/EngineBridge.h"
+#include "devices/MixerDevices.h"
+#include "start/ProgramFolder.h"
+#include "window/Zorvane.h"
+#include "queue/queue.h"
 #include "ui_Zorvane.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 // An MP3 file from outside through the engine's file operations: its format and length (the decoder
 // component), its tag (id3lib and the engine's own ID3v2 text reader), and a recording that continues it
 // from the middle (the walk over its tags and frames).
-#include "FileInfo.h"
+#include "core/FileInfo.h"
 #include "FuzzInput.h"
-#include "Mp3Music.h"
+#include "mp3/Mp3Music.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
 // The engine's operations on a .wav file from outside: its information and tag as the file exports read
 // them, every sample read as the player does (from the start and from the middle), and the recorder's
 // continuation of the file, which must leave a readable file.
-#include "FileInfo.h"
+#include "core/FileInfo.h"
 #include "FuzzInput.h"
-#include "MusicFactory.h"
+#include "core/MusicFactory.h"
 #include "RecordingSink.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
 // The engine's operations on a WMA file from outside: its format and length and its tag as the file
 // exports read them, then every sample as a playback reads it, from the start and from the middle.
-#include "FileInfo.h"
+#include "core/FileInfo.h"
 #include "FuzzInput.h"
-#include "MusicFactory.h"
-#include "RecordTypes.h"
+#include "core/MusicFactory.h"
+#include "record/RecordTypes.h"
 #include "RecordingSink.h"
 
 #include <algorithm>

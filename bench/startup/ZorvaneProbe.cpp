@@ -1,8 +1,8 @@
 // The program's start-up, in its order, up to the first paint of the main window.
 #include "FirstPaint.h"
-#include "ProgramStart.h"
-#include "StartupPrefetch.h"
-#include "Zorvane.h"
+#include "start/ProgramStart.h"
+#include "start/StartupPrefetch.h"
+#include "window/Zorvane.h"
 
 #include <QApplication>
 

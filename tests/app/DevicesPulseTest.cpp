@@ -1,5 +1,5 @@
 // The recording-device list from the private sound server: the same device numbers as the engine's wave-in.
-#include "MixerDevices.h"
+#include "devices/MixerDevices.h"
 #include "kestmixer/Kestmixer.h"
 #include "win/WaveIn.h"
 

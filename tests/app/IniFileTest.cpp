@@ -1,6 +1,6 @@
 // The settings file's reader and writer: the profile functions' reading rules, one write per key, and
 // lines kept byte for byte.
-#include "IniFile.h"
+#include "settings/IniFile.h"
 
 #include "Unprivileged.h"
 

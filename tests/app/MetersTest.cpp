@@ -1,6 +1,6 @@
 // The level meters and the silence rules, driven by level messages and the test's clock: labels, bars,
 // held maxima and the meter pictures; skip silence and the automatic restart.
-#include "Meters.h"
+#include "window/Meters.h"
 
 #include "RecordingFixture.h"
 #include "ui_Zorvane.h"

@@ -2,9 +2,9 @@
 // wave layer's test tone; its clock, save dialog and file-exists dialog are scripted by the test.
 #pragma once
 
-#include "EngineBridge.h"
-#include "FileExists.h"
-#include "RecordIO.h"
+#include "engine/EngineBridge.h"
+#include "dialogs/FileExists.h"
+#include "engine/RecordIO.h"
 #include "ZorvaneFixture.h"
 #include "ui_FileExists.h"
 #include "win/WaveTestBackend.h"

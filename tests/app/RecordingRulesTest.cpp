@@ -1,10 +1,10 @@
 // The recording rules that need no window: decibels and meter pictures, extensions and the record-type
 // check, automatic names, the save dialog's filters, and when a stop opens the tag editor.
-#include "Meters.h"
-#include "RecordingControl.h"
-#include "SaveDialog.h"
-#include "TargetFile.h"
-#include "Zorvane.h"
+#include "window/Meters.h"
+#include "window/RecordingControl.h"
+#include "dialogs/SaveDialog.h"
+#include "window/TargetFile.h"
+#include "window/Zorvane.h"
 
 #include <gtest/gtest.h>
 

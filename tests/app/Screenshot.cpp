@@ -1,8 +1,8 @@
 // Shows the main window on the X server of the test run and saves the screen under it as a picture.
 // Usage: app_screenshot OUTPUT.png. Fails when the window shows a message box or cannot be grabbed.
-#include "EngineBridge.h"
-#include "MixerDevices.h"
-#include "Zorvane.h"
+#include "engine/EngineBridge.h"
+#include "devices/MixerDevices.h"
+#include "window/Zorvane.h"
 #include "win/MessageBox.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The main window's creation, close question and the engine binding's failure message.
-#include "BuiltInPictures.h"
-#include "EngineBridge.h"
+#include "art/BuiltInPictures.h"
+#include "engine/EngineBridge.h"
 #include "ZorvaneFixture.h"
 #include "win/Window.h"
 

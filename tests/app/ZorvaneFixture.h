@@ -4,10 +4,10 @@
 #pragma once
 
 #include "../kestmixer/FakeMixerBackend.h"
-#include "Artwork.h"
-#include "MixerDevices.h"
-#include "Zorvane.h"
-#include "queue.h"
+#include "art/Artwork.h"
+#include "devices/MixerDevices.h"
+#include "window/Zorvane.h"
+#include "queue/queue.h"
 #include "win/MessageBox.h"
 
 #include <QImageWriter>

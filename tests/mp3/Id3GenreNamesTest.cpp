@@ -1,5 +1,5 @@
 // The genre table against id3lib's own list of the same numbers.
-#include "Id3GenreNames.h"
+#include "record/Id3GenreNames.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

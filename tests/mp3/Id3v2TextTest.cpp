@@ -1,5 +1,5 @@
 // Reading text frames of ID3v2 tags written by other programs, from tags built byte by byte.
-#include "Id3v2Text.h"
+#include "mp3/Id3v2Text.h"
 
 #include "Mp3TestSupport.h"
 

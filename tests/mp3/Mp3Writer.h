@@ -2,7 +2,7 @@
 // CloseWriter.
 #pragma once
 
-#include "Mp3Music.h"
+#include "mp3/Mp3Music.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 // conversion stays attached after a test.
 #pragma once
 
-#include "DecoderState.h"
+#include "decoder/DecoderState.h"
 #include "MessageBoxRecorder.h"
 #include "Mp3Files.h"
 

@@ -1,12 +1,12 @@
 // The engine without its decoder component beside it: every probe and every start reports that the
 // component failed to start, a failed start still closes its sink, and once the component is there a later
 // probe starts it. This program lives in a folder of its own, where the component is not.
-#include "DecoderGlue.h"
-#include "InitMp3Engine.h"
+#include "decoder/DecoderGlue.h"
+#include "decoder/InitMp3Engine.h"
 #include "InstalledFile.h"
 #include "MessageBoxRecorder.h"
 #include "Mp3Files.h"
-#include "Mp3Music.h"
+#include "mp3/Mp3Music.h"
 #include "RecordingSink.h"
 
 #include <filesystem>

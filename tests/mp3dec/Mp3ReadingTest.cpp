@@ -2,7 +2,7 @@
 // tagged files and of files that are none; conversions into a sink from a start position to their end,
 // cancelled, refused, failing to start, or taken over by a probe.
 #include "GlueFixture.h"
-#include "Mp3Music.h"
+#include "mp3/Mp3Music.h"
 #include "RecordingSink.h"
 
 #include <filesystem>

@@ -1,9 +1,9 @@
 // The engine's output callbacks and hidden window, called as the component calls them: the time they
 // report, what reaches the sink, the hold, the probe's format fields, and the end and abort messages.
-#include "DecoderWindow.h"
+#include "decoder/DecoderWindow.h"
 #include "GlueFixture.h"
-#include "InitMp3Engine.h"
-#include "OutputDescriptor.h"
+#include "decoder/InitMp3Engine.h"
+#include "decoder/OutputDescriptor.h"
 #include "RecordingSink.h"
 
 #include <climits>

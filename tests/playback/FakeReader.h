@@ -2,7 +2,7 @@
 // and notes whether it was destroyed before it had closed its sink.
 #pragma once
 
-#include "Music.h"
+#include "core/Music.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -4,7 +4,7 @@
 
 #include "MessageBoxRecorder.h"
 #include "PlaybackHost.h"
-#include "RecordIO.h"
+#include "engine/RecordIO.h"
 #include "RecordTestFiles.h"
 
 #include <cstdint>

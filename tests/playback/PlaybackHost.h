@@ -3,7 +3,7 @@
 #pragma once
 
 #include "HostWindow.h"
-#include "RecordTypes.h"
+#include "record/RecordTypes.h"
 #include "win/WaveOut.h"
 
 #include <cstddef>

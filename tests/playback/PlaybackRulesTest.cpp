@@ -1,7 +1,7 @@
 // The player's arithmetic and its map: the pacing of the reader, the output format, PlaybackMap and the
 // refusal of blocks that cannot be played. The open error texts are checked through PlayFile.
-#include "PlaybackMap.h"
-#include "PlaybackMusic.h"
+#include "playback/PlaybackMap.h"
+#include "playback/PlaybackMusic.h"
 #include "RecordTestFiles.h"
 
 #include <gtest/gtest.h>

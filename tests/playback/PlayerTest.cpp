@@ -2,9 +2,9 @@
 // GUI thread, whatever step failed, and the reader goes only when it has closed its sink.
 #include "FakeReader.h"
 #include "MessageBoxRecorder.h"
-#include "Playback.h"
+#include "playback/Playback.h"
 #include "PlaybackHost.h"
-#include "PlaybackMusic.h"
+#include "playback/PlaybackMusic.h"
 #include "RecordTestFiles.h"
 #include "win/WaveTestBackend.h"
 

@@ -4,7 +4,7 @@
 #include "CaptureHarness.h"
 #include "MessageBoxRecorder.h"
 #include "MonitorRecorder.h"
-#include "RecordIO.h"
+#include "engine/RecordIO.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

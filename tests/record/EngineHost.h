@@ -4,7 +4,7 @@
 
 #include "LevelHost.h"
 #include "MessageBoxRecorder.h"
-#include "RecordIO.h"
+#include "engine/RecordIO.h"
 #include "RecordTestFiles.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The tests' host window.
 #include "LevelHost.h"
 
-#include "RecordTypes.h"
+#include "record/RecordTypes.h"
 
 namespace recordtest {
 

@@ -1,7 +1,7 @@
 // The peak meter: measured values and the one message posted per buffer.
-#include "Levels.h"
+#include "core/Levels.h"
 
-#include "EngineState.h"
+#include "core/EngineState.h"
 #include "HostWindow.h"
 #include "RecordTestFiles.h"
 #include "win/Window.h"

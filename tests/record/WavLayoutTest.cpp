@@ -1,6 +1,6 @@
 // The WAV arithmetic: continue offsets, the 32-bit RIFF limit, the reader's start offset, length and bit
 // rate, and which format records the reader accepts.
-#include "WavLayout.h"
+#include "wav/WavLayout.h"
 
 #include "RecordTestFiles.h"
 

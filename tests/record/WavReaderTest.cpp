@@ -3,7 +3,7 @@
 #include "MessageBoxRecorder.h"
 #include "RecordTestFiles.h"
 #include "RecordingSink.h"
-#include "WavMusic.h"
+#include "wav/WavMusic.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the texts of open and chunk failures, and a full disk.
 #include "MessageBoxRecorder.h"
 #include "RecordTestFiles.h"
-#include "WavMusic.h"
+#include "wav/WavMusic.h"
 
 #include <gtest/gtest.h>
 namespace {

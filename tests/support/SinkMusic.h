@@ -1,7 +1,7 @@
 // The base of the tests' sink CMusic objects: everything but the writer's blocks and close succeeds at once.
 #pragma once
 
-#include "Music.h"
+#include "core/Music.h"
 
 namespace testsupport {
 

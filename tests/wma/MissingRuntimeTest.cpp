@@ -5,7 +5,7 @@
 #include "MessageBoxRecorder.h"
 #include "RecordTestFiles.h"
 #include "RuntimeExports.h"
-#include "WmaMusic.h"
+#include "wma/WmaMusic.h"
 #include "WmaTestFiles.h"
 #include "WmaTestSink.h"
 #include "win/Module.h"

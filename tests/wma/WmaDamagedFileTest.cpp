@@ -3,7 +3,7 @@
 #include "MessageBoxRecorder.h"
 #include "RecordTestFiles.h"
 #include "WmaDamage.h"
-#include "WmaMusic.h"
+#include "wma/WmaMusic.h"
 #include "WmaTestFiles.h"
 #include "WmaTestSink.h"
 

@@ -2,7 +2,7 @@
 #include "ComObject.h"
 #include "MessageBoxRecorder.h"
 #include "RecordTestFiles.h"
-#include "WmaMusic.h"
+#include "wma/WmaMusic.h"
 #include "win/WaveIn.h"
 
 #include <cstring>

@@ -3,8 +3,8 @@
 #include "MessageBoxRecorder.h"
 #include "RecordTestFiles.h"
 #include "WmTestSupport.h"
-#include "WmaCallback.h"
-#include "WmaMusic.h"
+#include "wma/WmaCallback.h"
+#include "wma/WmaMusic.h"
 #include "WmaTestFiles.h"
 #include "WmaTestSink.h"
 

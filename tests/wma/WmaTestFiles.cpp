@@ -2,7 +2,7 @@
 #include "WmaTestFiles.h"
 
 #include "WmTestSupport.h"
-#include "WmaMusic.h"
+#include "wma/WmaMusic.h"
 #include "win/WideText.h"
 #include "win/WmEditor.h"
 

@@ -2,7 +2,7 @@
 #include "MessageBoxRecorder.h"
 #include "RecordTestFiles.h"
 #include "WmTestSupport.h"
-#include "WmaMusic.h"
+#include "wma/WmaMusic.h"
 #include "WmaTestFiles.h"
 
 #include <gtest/gtest.h>

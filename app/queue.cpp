@@ -1,9 +1,0 @@
-// The recording queue's globals.
-#include "queue.h"
-
-std::vector<std::unique_ptr<TQueue>> QueueList;
-bool QueueDisabled = false;
-
-void InitQueueUnit() {
-    QueueList.clear();
-}

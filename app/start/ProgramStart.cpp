@@ -1,0 +1,17 @@
+#include "start/ProgramStart.h"
+
+#include "engine/EngineBridge.h"
+#include "devices/MixerDevices.h"
+#include "start/StartupPrefetch.h"
+#include "window/Zorvane.h"
+#include "queue/queue.h"
+
+bool StartProgramUnits() {
+    InstallEngineBridge();
+    SetApplicationTitle(QStringLiteral("Zorvane"));
+    // While the sound server answers the mixer's questions taken ahead.
+    ReadyImagePlugins();
+    InitMixerUnit();
+    InitQueueUnit();
+    return BindEngineLibrary();
+}

@@ -1,0 +1,185 @@
+// MPEG audio frame headers and the tags around the audio of an MP3 file.
+#include "mp3/Mp3Frames.h"
+
+#include "mp3/OutputFile.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// Reads the file through one cached block, since the frame walk reads four bytes at a time.
+class CBlockReader {
+public:
+    explicit CBlockReader(const COutputFile& file) : Source(file), Block(kBlockSize) {}
+
+    // False when fewer than count bytes exist at offset.
+    bool Read(std::uint64_t offset, unsigned char* out, std::size_t count) {
+        if (offset < BlockOffset || offset + count > BlockOffset + BlockBytes) {
+            BlockOffset = offset;
+            BlockBytes = Source.ReadAt(offset, Block.data(), Block.size());
+        }
+        if (offset + count > BlockOffset + BlockBytes) {
+            return false;
+        }
+        std::memcpy(out, Block.data() + (offset - BlockOffset), count);
+        return true;
+    }
+
+    const COutputFile& File() const { return Source; }
+
+    bool Holds(std::uint64_t offset, std::string_view text) {
+        std::array<unsigned char, 16> bytes{};
+        return Read(offset, bytes.data(), text.size()) &&
+               std::memcmp(bytes.data(), text.data(), text.size()) == 0;
+    }
+
+private:
+    static constexpr std::size_t kBlockSize = 65536;
+    const COutputFile& Source;
+    std::vector<unsigned char> Block;
+    std::uint64_t BlockOffset = 0;
+    std::size_t BlockBytes = 0;
+};
+
+std::uint32_t SyncSafe(const unsigned char* bytes) {
+    return (bytes[0] & 0x7Fu) << 21 | (bytes[1] & 0x7Fu) << 14 | (bytes[2] & 0x7Fu) << 7 | (bytes[3] & 0x7Fu);
+}
+
+std::uint32_t LittleEndian32(const unsigned char* bytes) {
+    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+// Size of an ID3v2 tag whose 10-byte header ("ID3") or footer ("3DI") is at offset, header and footer
+// included; 0 when there is none.
+std::uint64_t Id3v2TagSize(CBlockReader& reader, std::uint64_t offset, std::string_view magic) {
+    std::array<unsigned char, 10> header{};
+    if (!reader.Read(offset, header.data(), header.size()) ||
+        std::memcmp(header.data(), magic.data(), magic.size()) != 0 || header[3] == 0xFF ||
+        header[4] == 0xFF) {
+        return 0;
+    }
+    if ((header[6] | header[7] | header[8] | header[9]) & 0x80) {
+        return 0;
+    }
+    const bool hasFooter = (header[5] & 0x10) != 0;
+    return 10 + std::uint64_t{SyncSafe(&header[6])} + (hasFooter || magic == "3DI" ? 10 : 0);
+}
+
+// Bytes of the tag that ends at end, or 0 when none of the known trailing tags ends there.
+std::uint64_t TrailingTagSize(CBlockReader& reader, std::uint64_t start, std::uint64_t end) {
+    const std::uint64_t room = end - start;
+    if (room >= 128 && reader.Holds(end - 128, "TAG")) {
+        return 128;
+    }
+    std::array<unsigned char, 32> footer{};
+    if (room >= 32 && reader.Read(end - 32, footer.data(), footer.size()) &&
+        std::memcmp(footer.data(), "APETAGEX", 8) == 0) {
+        const bool hasHeader = (footer[23] & 0x80) != 0;
+        return std::uint64_t{LittleEndian32(&footer[12])} + (hasHeader ? 32 : 0);
+    }
+    if (room >= 15 && reader.Holds(end - 9, "LYRICS200")) {
+        std::array<unsigned char, 6> digits{};
+        reader.Read(end - 15, digits.data(), digits.size());
+        std::uint64_t size = 0;
+        for (const unsigned char digit : digits) {
+            if (digit < '0' || digit > '9') {
+                return 0;
+            }
+            size = size * 10 + (digit - '0');
+        }
+        return size + 15;
+    }
+    if (room >= 20 && reader.Holds(end - 9, "LYRICSEND")) {
+        // Lyrics3 v1 has no size: its begin marker lies at most 5100 bytes before the end marker.
+        const std::uint64_t windowStart = end - std::min<std::uint64_t>(room, 5100 + 20);
+        std::string window(end - 9 - windowStart, '\0');
+        window.resize(reader.File().ReadAt(windowStart, window.data(), window.size()));
+        const std::size_t begin = window.rfind("LYRICSBEGIN");
+        return begin == std::string::npos ? 0 : end - (windowStart + begin);
+    }
+    if (room >= 20 && reader.Holds(end - 10, "3DI")) {
+        return Id3v2TagSize(reader, end - 10, "3DI");
+    }
+    return 0;
+}
+
+constexpr std::array<std::array<std::uint16_t, 16>, 5> kBitRatesKbps{{
+    {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0}, // MPEG-1 layer I
+    {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},    // MPEG-1 layer II
+    {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},     // MPEG-1 layer III
+    {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0},    // MPEG-2/2.5 layer I
+    {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},         // MPEG-2/2.5 layers II, III
+}};
+
+} // namespace
+
+std::size_t MpegFrameLength(const unsigned char header[4]) {
+    if (header[0] != 0xFF || (header[1] & 0xE0) != 0xE0) {
+        return 0;
+    }
+    const int version = (header[1] >> 3) & 3;     // 0 MPEG-2.5, 1 reserved, 2 MPEG-2, 3 MPEG-1
+    const int layer = 4 - ((header[1] >> 1) & 3); // 1, 2, 3; 4 is reserved
+    const int bitRateIndex = header[2] >> 4;
+    const int sampleRateIndex = (header[2] >> 2) & 3;
+    if (version == 1 || layer == 4 || sampleRateIndex == 3) {
+        return 0;
+    }
+    const bool mpeg1 = version == 3;
+    const int table = mpeg1 ? layer - 1 : (layer == 1 ? 3 : 4);
+    const std::size_t bitRate = kBitRatesKbps[table][bitRateIndex] * std::size_t{1000};
+    if (bitRate == 0) {
+        return 0;
+    }
+    constexpr std::array<std::size_t, 3> kMpeg1Rates{44100, 48000, 32000};
+    const std::size_t sampleRate = kMpeg1Rates[sampleRateIndex] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
+    const std::size_t padding = (header[2] >> 1) & 1;
+    if (layer == 1) {
+        return (12 * bitRate / sampleRate + padding) * 4;
+    }
+    const std::size_t samplesPerFrameOver8 = (layer == 3 && !mpeg1) ? 72 : 144;
+    return samplesPerFrameOver8 * bitRate / sampleRate + padding;
+}
+
+TAudioRegion FindAudioRegion(const COutputFile& file) {
+    CBlockReader reader(file);
+    TAudioRegion region{0, file.Length()};
+    // Some files carry more than one leading tag.
+    while (const std::uint64_t size = Id3v2TagSize(reader, region.Start, "ID3")) {
+        region.Start = std::min(region.Start + size, region.End);
+    }
+    while (region.End > region.Start) {
+        const std::uint64_t size = TrailingTagSize(reader, region.Start, region.End);
+        if (size == 0 || size > region.End - region.Start) {
+            break;
+        }
+        region.End -= size;
+    }
+    return region;
+}
+
+std::uint64_t FrameStartAtOrBefore(const COutputFile& file, TAudioRegion region, std::uint64_t position) {
+    CBlockReader reader(file);
+    const std::uint64_t target = std::clamp(position, region.Start, region.End);
+    std::uint64_t boundary = region.Start;
+    std::uint64_t at = region.Start;
+    while (at < target) {
+        std::array<unsigned char, 4> header{};
+        const std::size_t length =
+            reader.Read(at, header.data(), header.size()) ? MpegFrameLength(header.data()) : 0;
+        if (length == 0) {
+            ++at; // not a frame: look for the next one
+            continue;
+        }
+        if (at + length > target) {
+            return at;
+        }
+        at += length;
+        boundary = at;
+    }
+    return boundary;
+}
