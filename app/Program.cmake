@@ -35,6 +35,7 @@ add_library(zorvane_main STATIC
     devices/MixerDevices.cpp
     dialogs/FileExists.cpp
     dialogs/FileExists.ui
+    dialogs/MessageBoxes.cpp
     dialogs/SaveDialog.cpp
     engine/EngineBridge.cpp
     queue/queue.cpp

@@ -3,9 +3,9 @@
 // recording from its level handler after a fixed number of buffers, as a host's automatic stop would, so
 // that every run records the same span. Counters: times real time for 44.1 kHz stereo in 1024-frame
 // buffers, and the pipeline's speed as a fraction of the plain write's.
-#include "core/EngineState.h"
 #include "HostWindow.h"
 #include "MessageBoxRecorder.h"
+#include "core/EngineState.h"
 #include "core/RecordMsgWnd.h"
 #include "core/Recording.h"
 #include "win/WaveTestBackend.h"

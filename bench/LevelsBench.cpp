@@ -1,8 +1,8 @@
 // The peak meter against a plain copy of the same 1024-frame stereo buffer, timed in the same iteration:
 // the measuring pass alone, and PostLevels with its posted message. Counters: samples per second of the
 // meter and of the copy, and the meter's speed as a fraction of the copy's.
-#include "core/EngineState.h"
 #include "HostWindow.h"
+#include "core/EngineState.h"
 #include "core/Levels.h"
 #include "win/Window.h"
 

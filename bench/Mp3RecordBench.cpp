@@ -2,9 +2,9 @@
 // CMp3Music) against the lame command line encoding the same PCM with the same bit rate, mode and quality,
 // both timed in the same iteration. Counters: times real time of each, and the pipeline's speed as a
 // fraction of lame's.
-#include "core/EngineState.h"
 #include "HostWindow.h"
 #include "MessageBoxRecorder.h"
+#include "core/EngineState.h"
 #include "core/RecordMsgWnd.h"
 #include "core/Recording.h"
 #include "win/WaveTestBackend.h"

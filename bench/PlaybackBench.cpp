@@ -5,9 +5,9 @@
 // Debian's mpg123 has no null output module, so its test mode (decode, write nothing) stands for one.
 // Counters: cpu_ms (the process: reader, decoder, player and output threads and the host's loop),
 // peer_cpu_ms (the peer alone, started without a shell) and cpu_ratio_to_peer.
-#include "playback/Playback.h"
 #include "PlaybackHost.h"
 #include "RecordTestFiles.h"
+#include "playback/Playback.h"
 #include "win/WaveTestBackend.h"
 #include "win/Window.h"
 

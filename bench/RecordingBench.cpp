@@ -4,12 +4,12 @@
 // time beside it. Counters: the CPU seconds of both and their ratio (target at most 1.0), and the meters'
 // latency from a filled capture buffer (the capture thread's post to the GUI thread) to the left meter
 // painted (target under 50 ms). Offscreen, with settings in a temporary folder; needs PULSE_SERVER.
-#include "engine/EngineBridge.h"
 #include "devices/MixerDevices.h"
-#include "start/ProgramFolder.h"
-#include "window/Zorvane.h"
+#include "engine/EngineBridge.h"
 #include "queue/queue.h"
+#include "start/ProgramFolder.h"
 #include "ui_Zorvane.h"
+#include "window/Zorvane.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -4,14 +4,14 @@
 // BM_WmaSetSongInfo: SetSongInfo on a 100 MB WMA file against `ffmpeg -c copy -metadata` rewriting it.
 // Counters: times real time, and ratio_to_ffmpeg (ffmpeg's time over ours: at least 1 means as fast or
 // faster) or time_ratio_to_ffmpeg (our time over ffmpeg's: at most 1 means as fast or faster).
-#include "core/EngineState.h"
 #include "HostWindow.h"
 #include "MessageBoxRecorder.h"
+#include "core/EngineState.h"
 #include "core/RecordMsgWnd.h"
 #include "core/Recording.h"
-#include "wma/WmaMusic.h"
 #include "win/WaveTestBackend.h"
 #include "win/Window.h"
+#include "wma/WmaMusic.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -1,12 +1,12 @@
-// The engine's messages and message boxes on Qt's GUI thread.
+// The engine's messages on Qt's GUI thread, and the handler of every message box.
 #include "engine/EngineBridge.h"
 
+#include "dialogs/MessageBoxes.h"
 #include "engine/RecordIO.h"
-#include "window/Zorvane.h"
 #include "win/MessageBox.h"
+#include "window/Zorvane.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <unordered_map>
 
 namespace {
@@ -28,56 +28,6 @@ void DrainGuiQueue() {
     if (win::PeekMessageA(&quit, nullptr, win::WM_QUIT, win::WM_QUIT, win::PM_REMOVE)) {
         QCoreApplication::exit(static_cast<int>(quit.wParam));
     }
-}
-
-QMessageBox::StandardButtons ButtonsOf(win::UINT type) {
-    switch (type & 0x0F) {
-    case win::MB_OKCANCEL:
-        return QMessageBox::Ok | QMessageBox::Cancel;
-    case win::MB_YESNOCANCEL:
-        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case win::MB_YESNO:
-        return QMessageBox::Yes | QMessageBox::No;
-    default:
-        return QMessageBox::Ok;
-    }
-}
-
-QMessageBox::Icon IconOf(win::UINT type) {
-    switch (type & 0xF0) {
-    case win::MB_ICONERROR:
-        return QMessageBox::Critical;
-    case win::MB_ICONQUESTION:
-        return QMessageBox::Question;
-    case win::MB_ICONWARNING:
-        return QMessageBox::Warning;
-    case win::MB_ICONINFORMATION:
-        return QMessageBox::Information;
-    default:
-        return QMessageBox::NoIcon;
-    }
-}
-
-int ResultOf(int button, win::UINT type) {
-    switch (button) {
-    case QMessageBox::Yes:
-        return win::IDYES;
-    case QMessageBox::No:
-        return win::IDNO;
-    case QMessageBox::Cancel:
-        return win::IDCANCEL;
-    case QMessageBox::Ok:
-        return win::IDOK;
-    default: // dismissed without a button
-        return (type & 0x0F) == win::MB_YESNO ? win::IDNO : win::IDCANCEL;
-    }
-}
-
-// A modal box; its nested event loop keeps draining the engine's messages.
-int ShowQtMessageBox(void*, win::HWND, const char* text, const char* caption, win::UINT type) {
-    QMessageBox box(IconOf(type), QString::fromUtf8(caption), QString::fromUtf8(text), ButtonsOf(type));
-    box.setWindowModality(Qt::ApplicationModal);
-    return ResultOf(box.exec(), type);
 }
 
 win::LRESULT MessageWindowProc(win::HWND handle, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
@@ -150,12 +100,4 @@ win::HWND CreateMessageWindow(TZorvane* Window) {
 void DestroyMessageWindow(win::HWND Handle) {
     Windows().erase(Handle);
     win::DestroyWindow(Handle);
-}
-
-int ShowMessageBox(const QString& Text, win::UINT Type, const QString& Caption) {
-    return win::MessageBoxA(nullptr, Text.toUtf8().constData(), Caption.toUtf8().constData(), Type);
-}
-
-void ShowErrorMessage(const QString& Message) {
-    ShowMessageBox(Message + QLatin1Char('.'), win::MB_ICONERROR);
 }

@@ -3,14 +3,13 @@
 // message window.
 #pragma once
 
+#include "dialogs/MessageBoxes.h"
 #include "win/Window.h"
 
 #include <QString>
 #include <stdexcept>
 
 class TZorvane;
-
-QString ApplicationTitle();
 
 // Installs the queue hook and the message-box handler; call once on the GUI thread before the engine runs.
 void InstallEngineBridge();
@@ -26,12 +25,6 @@ bool BindEngineLibrary();
 // the window's handlers, everything else to the default procedure.
 win::HWND CreateMessageWindow(TZorvane* Window);
 void DestroyMessageWindow(win::HWND Handle);
-
-// The program's own boxes, captioned with the application title unless a caption is given; the result is
-// a win::ID* value.
-int ShowMessageBox(const QString& Text, win::UINT Type, const QString& Caption = ApplicationTitle());
-// An error box whose text is Message with a full stop added.
-void ShowErrorMessage(const QString& Message);
 
 // A failure that ends the handler it happens in, as the platform's exceptions do.
 class EProgramError : public std::runtime_error {

@@ -1,12 +1,12 @@
 // The settings file: LoadSettings reads it once at creation, SaveSettings writes it once at close.
 // Values outside what the dialogs offer read as their defaults.
-#include "engine/EngineBridge.h"
-#include "settings/IniFile.h"
 #include "devices/MixerDevices.h"
-#include "start/ProgramFolder.h"
-#include "window/Zorvane.h"
+#include "engine/EngineBridge.h"
 #include "queue/queue.h"
+#include "settings/IniFile.h"
+#include "start/ProgramFolder.h"
 #include "ui_Zorvane.h"
+#include "window/Zorvane.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "start/ProgramStart.h"
 
-#include "engine/EngineBridge.h"
 #include "devices/MixerDevices.h"
+#include "engine/EngineBridge.h"
+#include "queue/queue.h"
 #include "start/StartupPrefetch.h"
 #include "window/Zorvane.h"
-#include "queue/queue.h"
 
 bool StartProgramUnits() {
     InstallEngineBridge();

@@ -2,8 +2,8 @@
 // automatic name, stop after a number of seconds, quit. A switch is "-" and a letter (any case) with its
 // value glued on: -f/home/me/a.mp3, -t3600.
 #include "engine/EngineBridge.h"
-#include "window/Zorvane.h"
 #include "ui_Zorvane.h"
+#include "window/Zorvane.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,8 +4,8 @@
 // column further right. One cell is half a decibel: the meter spans -38 dB to 0 dB.
 #include "window/Meters.h"
 
-#include "window/Zorvane.h"
 #include "ui_Zorvane.h"
+#include "window/Zorvane.h"
 
 #include <QPainter>
 #include <algorithm>

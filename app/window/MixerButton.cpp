@@ -1,8 +1,8 @@
 // The Volume button: the mixer library's recording-control window under the main window, or the desktop's
 // volume program on its input devices page.
 #include "devices/MixerDevices.h"
-#include "window/Zorvane.h"
 #include "kestmixer/Kestmixer.h"
+#include "window/Zorvane.h"
 
 #include <QProcess>
 #include <QStandardPaths>

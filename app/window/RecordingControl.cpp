@@ -4,10 +4,10 @@
 
 #include "engine/EngineBridge.h"
 #include "engine/RecordIO.h"
-#include "window/TargetFile.h"
-#include "window/Zorvane.h"
 #include "ui_Zorvane.h"
 #include "win/MessageBox.h"
+#include "window/TargetFile.h"
+#include "window/Zorvane.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -76,11 +76,11 @@ void TZorvane::StartRecording() {
     const win::BOOL started = ::StartRecord(&params, name.constData(), FAppend, FStartPos, FOldLength,
                                             static_cast<std::uint32_t>(FDeviceId), FHandle);
     if ((started & 0xFF) == 0) {
-        ShowMessageBox(QStringLiteral("Can't start recording, possible reason:\n"
-                                      "1.Other programs are using recording device, please close it and "
-                                      "try again.\n"
-                                      "2.Audio device problem."),
-                       win::MB_OK | win::MB_ICONERROR, QStringLiteral("Error"));
+        ShowErrorBox(QStringLiteral("Can't start recording, possible reason:\n"
+                                    "1.Other programs are using recording device, please close it and "
+                                    "try again.\n"
+                                    "2.Audio device problem."),
+                     QStringLiteral("Error"));
         return;
     }
     FElapsed = FStartPos / 1000;

@@ -1,7 +1,7 @@
 // The window shell: drag and hot zones, LED digits, reels, the visibility rule, the file name's shortening,
 // always-on-top, and hiding to and restoring from the notification area.
-#include "window/Zorvane.h"
 #include "ui_Zorvane.h"
+#include "window/Zorvane.h"
 
 #include <QContextMenuEvent>
 #include <QDesktopServices>

@@ -2,13 +2,13 @@
 // the file-exists question and the automatic name.
 #include "window/TargetFile.h"
 
-#include "engine/EngineBridge.h"
 #include "dialogs/FileExists.h"
+#include "engine/EngineBridge.h"
 #include "engine/RecordIO.h"
-#include "window/Zorvane.h"
 #include "ui_FileExists.h"
 #include "ui_Zorvane.h"
 #include "win/MessageBox.h"
+#include "window/Zorvane.h"
 
 #include <QDir>
 #include <QFile>
@@ -203,8 +203,7 @@ bool TZorvane::SettleExistingFile() {
             if (CanRewrite(FFileName)) {
                 return true;
             }
-            ShowMessageBox(QStringLiteral("Can't access file : ") + FFileName, win::MB_OK | win::MB_ICONERROR,
-                           QStringLiteral("Error"));
+            ShowErrorBox(QStringLiteral("Can't access file : ") + FFileName, QStringLiteral("Error"));
             return false;
         case TfmFileExists::ChoiceContinue:
             SetContinueValues();

@@ -264,7 +264,7 @@ void TZorvane::LoadTrayPictures() {
         FTrayIcons[i] = QIcon(QPixmap::fromImage(image));
     }
     if (!failures.isEmpty()) {
-        ShowMessageBox(failures.join(QLatin1Char('\n')), win::MB_ICONERROR);
+        ShowErrorBox(failures.join(QLatin1Char('\n')));
     }
 }
 
@@ -302,8 +302,7 @@ void TZorvane::FormCloseQuery(QObject*, bool& CanClose) {
     if (!FRecording) {
         return;
     }
-    if (ShowMessageBox(QStringLiteral("You are recording, Stop recording and Quit ?"),
-                       win::MB_YESNO | win::MB_ICONQUESTION, QStringLiteral("Confirm")) == win::IDYES) {
+    if (AskYesNo(QStringLiteral("You are recording, Stop recording and Quit ?"), QStringLiteral("Confirm"))) {
         // No queue entry may start in the stop: the window closes with the file finished.
         FClosing = true;
         btnStopClick(this);

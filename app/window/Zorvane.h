@@ -5,11 +5,11 @@
 // its own. GUI thread only.
 #pragma once
 
-#include "art/Artwork.h"
 #include "ImageList/TImageList.h"
-#include "record/RecordTypes.h"
-#include "dialogs/SaveDialog.h"
 #include "Trayicon/TTrayIcon.h"
+#include "art/Artwork.h"
+#include "dialogs/SaveDialog.h"
+#include "record/RecordTypes.h"
 #include "win/System.h"
 
 #include <QIcon>

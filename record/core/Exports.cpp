@@ -1,9 +1,9 @@
 // The exported functions: thin, and no exception ever leaves one.
 #include "core/EngineState.h"
 #include "core/FileInfo.h"
-#include "playback/Playback.h"
 #include "core/RecordExports.h"
 #include "core/Recording.h"
+#include "playback/Playback.h"
 
 #include <type_traits>
 

@@ -2,15 +2,16 @@
 // texts beyond ASCII are stored as UTF-16 frames set up here and read back through ReadId3v2Text.
 #include "mp3/Id3Tag.h"
 
-#include "record/Id3GenreNames.h"
-#include "mp3/Id3v2Text.h"
 #include "core/Utf8Text.h"
+#include "mp3/Id3v2Text.h"
+#include "record/Id3GenreNames.h"
 
 #include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
 #include <id3/misc_support.h>
+#include <id3/tag.h>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -127,7 +128,9 @@ void StoreTrack(ID3_Tag& tag, const std::string& track) {
 
 } // namespace
 
-CId3Tag::CId3Tag() : Tag(nullptr) {}
+CId3Tag::CId3Tag() : Tag(std::make_unique<ID3_Tag>(nullptr)) {}
+
+CId3Tag::~CId3Tag() = default;
 
 bool CId3Tag::Read(const std::string& fileName, TTagInfo& tagInfo, std::string& errorText) {
     if (const auto problem = FileProblem(fileName, O_RDONLY)) {
@@ -135,18 +138,18 @@ bool CId3Tag::Read(const std::string& fileName, TTagInfo& tagInfo, std::string& 
         return false;
     }
     // A tag that id3lib cannot read safely is left out; the ID3v1 tag is still read.
-    Tag.Link(fileName.c_str(), Id3libCanReadId3v2Tags(fileName) ? ID3TT_ID3 : ID3TT_ID3V1);
+    Tag->Link(fileName.c_str(), Id3libCanReadId3v2Tags(fileName) ? ID3TT_ID3 : ID3TT_ID3V1);
     for (const TTextFrame& text : kTextFrames) {
-        const ID3_Frame* frame = Tag.Find(text.Id);
+        const ID3_Frame* frame = Tag->Find(text.Id);
         std::string value;
         if (frame == nullptr) {
             // a text the tag lacks stays empty
         } else if (IsUnicode(frame)) {
             value = ReadId3v2Text(fileName, text.Name, text.NameV22).value_or("");
-        } else if (const char* genre = text.Id == ID3FID_CONTENTTYPE ? NumberedGenreName(Tag) : nullptr) {
+        } else if (const char* genre = text.Id == ID3FID_CONTENTTYPE ? NumberedGenreName(*Tag) : nullptr) {
             value = genre;
         } else {
-            const Id3String stored(text.Get(&Tag));
+            const Id3String stored(text.Get(Tag.get()));
             value = stored ? Latin1OrUtf8ToUtf8(stored.get()) : "";
         }
         tagInfo.*text.Field = CutUtf8(value, text.MaxBytes);
@@ -164,32 +167,32 @@ bool CId3Tag::Write(const std::string& fileName, const TTagInfo& tagInfo, std::s
         errorText = "the ID3v2 tag cannot be read safely";
         return false;
     }
-    Tag.Link(fileName.c_str(), ID3TT_ALL);
+    Tag->Link(fileName.c_str(), ID3TT_ALL);
     std::vector<std::pair<const TTextFrame*, std::string>> beyondAscii;
     for (const TTextFrame& text : kTextFrames) {
         if (text.Add == nullptr) {
-            StoreTrack(Tag, tagInfo.Track);
+            StoreTrack(*Tag, tagInfo.Track);
             continue;
         }
         std::string value = tagInfo.*text.Field;
         if (value.empty()) {
             // id3lib keeps the frame; one stored as UTF-16 must be set again, since id3lib misread it.
-            const ID3_Frame* frame = Tag.Find(text.Id);
+            const ID3_Frame* frame = Tag->Find(text.Id);
             if (frame == nullptr || !IsUnicode(frame)) {
                 continue;
             }
             value = ReadId3v2Text(fileName, text.Name, text.NameV22).value_or("");
         }
-        text.Add(&Tag, Utf8ToLatin1(value).c_str(), true);
+        text.Add(Tag.get(), Utf8ToLatin1(value).c_str(), true);
         if (!IsAscii(value)) {
-            StoreUtf16(Tag.Find(text.Id), value);
+            StoreUtf16(Tag->Find(text.Id), value);
             beyondAscii.emplace_back(&text, value);
         }
     }
     const auto update = [&](ID3_TagType types) {
-        const bool changed = Tag.HasChanged();
+        const bool changed = Tag->HasChanged();
         errno = 0;
-        if (changed && Tag.Update(types) == 0) {
+        if (changed && Tag->Update(types) == 0) {
             errorText = SystemText(errno != 0 ? errno : EIO);
             return false;
         }
@@ -204,7 +207,7 @@ bool CId3Tag::Write(const std::string& fileName, const TTagInfo& tagInfo, std::s
         return false;
     }
     for (const auto& [text, value] : beyondAscii) {
-        text->Add(&Tag, Utf8ToLatin1(value).c_str(), true);
+        text->Add(Tag.get(), Utf8ToLatin1(value).c_str(), true);
     }
     return update(ID3TT_ID3V1);
 }

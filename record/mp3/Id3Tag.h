@@ -4,12 +4,15 @@
 
 #include "core/Music.h"
 
-#include <id3/tag.h>
+#include <memory>
 #include <string>
+
+class ID3_Tag;
 
 class CId3Tag {
 public:
     CId3Tag();
+    ~CId3Tag();
     CId3Tag(const CId3Tag&) = delete;
     CId3Tag& operator=(const CId3Tag&) = delete;
 
@@ -22,5 +25,5 @@ public:
     bool Write(const std::string& fileName, const TTagInfo& tagInfo, std::string& errorText);
 
 private:
-    ID3_Tag Tag;
+    std::unique_ptr<ID3_Tag> Tag;
 };

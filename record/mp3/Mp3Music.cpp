@@ -1,9 +1,9 @@
 // The MP3 writer (LAME into a new or continued file) and the ID3 tag operations.
 #include "mp3/Mp3Music.h"
 
+#include "core/Utf8Text.h"
 #include "decoder/DecoderGlue.h"
 #include "mp3/Mp3Frames.h"
-#include "core/Utf8Text.h"
 
 #include <algorithm>
 #include <string>

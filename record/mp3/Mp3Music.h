@@ -3,9 +3,9 @@
 // ID3 tag. A writer and a tag object are each used on the GUI thread only.
 #pragma once
 
+#include "core/Music.h"
 #include "mp3/Id3Tag.h"
 #include "mp3/Mp3Encoder.h"
-#include "core/Music.h"
 #include "mp3/OutputFile.h"
 
 #include <array>

@@ -2,10 +2,10 @@
 // through the runtime's asynchronous reader on a user-provided clock.
 #include "wma/WmaMusic.h"
 
-#include "wma/WmaCallback.h"
-#include "wma/WmaMediaTypeBuffer.h"
 #include "win/WaveIn.h"
 #include "win/WideText.h"
+#include "wma/WmaCallback.h"
+#include "wma/WmaMediaTypeBuffer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 // CWmaMusic's tag: the six TagInfo texts as attributes of the file's header, through the metadata editor.
-#include "wma/WmaGenreNames.h"
-#include "wma/WmaMusic.h"
 #include "win/WideText.h"
 #include "win/WmEditor.h"
+#include "wma/WmaGenreNames.h"
+#include "wma/WmaMusic.h"
 
 #include <cctype>
 #include <cinttypes>

@@ -1,10 +1,10 @@
 // CWmaMusic's writing side: a custom one-stream profile picked from the codec's format list, and the
 // recording's PCM written through the runtime's writer into a file sink.
-#include "wma/WmaMediaTypeBuffer.h"
-#include "wma/WmaMusic.h"
 #include "win/System.h"
 #include "win/WaveIn.h"
 #include "win/WideText.h"
+#include "wma/WmaMediaTypeBuffer.h"
+#include "wma/WmaMusic.h"
 
 #include <cstring>
 
