@@ -1,4 +1,5 @@
 // The recording-device list from the private sound server: the same device numbers as the engine's wave-in.
+#include "WaveInTestCalls.h"
 #include "devices/MixerDevices.h"
 #include "kestmixer/Kestmixer.h"
 #include "win/WaveIn.h"
@@ -18,13 +19,12 @@ TEST(DevicesPulseTest, DeviceNumbersAreTheWaveInNumbers) {
     ASSERT_EQ(MixerDevices.size(), waveDevices + 1);
     bool sawTestSink = false;
     for (win::UINT i = 0; i < waveDevices; ++i) {
-        win::WAVEINCAPSA caps{};
-        ASSERT_EQ(win::waveInGetDevCapsA(i, &caps, sizeof caps), win::MMSYSERR_NOERROR);
-        EXPECT_EQ(MixerDeviceName(static_cast<std::int32_t>(i)).toStdString(), caps.szPname)
-            << "device " << i;
+        wavetests::WaveInCaps caps{};
+        ASSERT_EQ(wavetests::GetWaveInCaps(i, &caps), win::MMSYSERR_NOERROR);
+        EXPECT_EQ(MixerDeviceName(static_cast<std::int32_t>(i)).toStdString(), caps.name) << "device " << i;
         EXPECT_TRUE(MixerDevices[i + 1]->Lines.isEmpty()) << "null-sink monitors have no ports";
         EXPECT_EQ(MixerDevices[i + 1]->CurrentLine, -1);
-        sawTestSink = sawTestSink || std::string(caps.szPname) == "Monitor of TestSink";
+        sawTestSink = sawTestSink || std::string(caps.name) == "Monitor of TestSink";
     }
     EXPECT_TRUE(sawTestSink);
 }

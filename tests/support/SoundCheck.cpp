@@ -2,6 +2,7 @@
 #include "SoundCheck.h"
 
 #include "RecordTestFiles.h"
+#include "WaveInTestCalls.h"
 #include "win/WaveIn.h"
 
 #include <cmath>
@@ -18,9 +19,9 @@ namespace recordtest {
 
 std::uint32_t TestSinkMonitor() {
     for (win::UINT device = 0; device < win::waveInGetNumDevs(); ++device) {
-        win::WAVEINCAPSA caps{};
-        if (win::waveInGetDevCapsA(device, &caps, sizeof caps) == win::MMSYSERR_NOERROR &&
-            std::strstr(caps.szPname, "TestSink") != nullptr) {
+        wavetests::WaveInCaps caps{};
+        if (wavetests::GetWaveInCaps(device, &caps) == win::MMSYSERR_NOERROR &&
+            std::strstr(caps.name, "TestSink") != nullptr) {
             return device;
         }
     }

@@ -20,7 +20,7 @@ class DeviceNameCut : public ::testing::TestWithParam<NameCase> {};
 TEST_P(DeviceNameCut, KeepsWholeCharacters) {
     const NameCase& c = GetParam();
     std::string field(c.fieldSize + 1, '#'); // one guard byte past the field
-    win::CopyDeviceName(c.input, field.data(), c.fieldSize);
+    wavetests::CopyDeviceName(c.input, field.data(), c.fieldSize);
     EXPECT_EQ(std::string(field.c_str()), c.expected);
     EXPECT_EQ(field.back(), '#') << "wrote past the field";
 }

@@ -3,6 +3,7 @@
 #include "MessageBoxRecorder.h"
 #include "StreamKiller.h"
 #include "TonePlayer.h"
+#include "WaveInTestCalls.h"
 #include "win/WaveTestBackend.h"
 
 #include <algorithm>
@@ -21,8 +22,8 @@ constexpr double Amplitude = 0.5;
 constexpr DWORD BufferFrames = 1024;
 
 std::string DeviceName(UINT deviceId) {
-    WAVEINCAPSA caps{};
-    return waveInGetDevCapsA(deviceId, &caps, sizeof caps) == MMSYSERR_NOERROR ? caps.szPname : "";
+    WaveInCaps caps{};
+    return GetWaveInCaps(deviceId, &caps) == MMSYSERR_NOERROR ? caps.name : "";
 }
 
 // The wave-in device whose name holds every part, or WAVE_MAPPER.
@@ -56,8 +57,8 @@ TEST_F(PulseCapture, ListsEverySourceMonitorsIncludedInServerOrder) {
     // The sinks were made in this order, so their monitors have rising indexes.
     EXPECT_LT(deviceId_, second);
     EXPECT_EQ(DeviceName(deviceId_), "Monitor of TestSink");
-    WAVEINCAPSA caps{};
-    EXPECT_EQ(waveInGetDevCapsA(count, &caps, sizeof caps), MMSYSERR_BADDEVICEID);
+    WaveInCaps caps{};
+    EXPECT_EQ(GetWaveInCaps(count, &caps), MMSYSERR_BADDEVICEID);
     const WAVEFORMATEX format = Pcm16(Rate, 2);
     EXPECT_EQ(waveInOpen(&device_, count, &format, recorder_.Callback(), 0, CALLBACK_WINDOW),
               MMSYSERR_BADDEVICEID);
@@ -80,7 +81,7 @@ TEST_F(PulseCapture, RecordsThePlayedToneWholeAndInTime) {
     ASSERT_NO_FATAL_FAILURE(StartRecycling(format, buffers));
     constexpr std::size_t OneSecond = Rate / BufferFrames;
     ASSERT_TRUE(recorder_.PumpUntilData(OneSecond, TimeoutMs)) << recorder_.DataCount() << " buffers";
-    EXPECT_EQ(waveInGetLostBytes(device_), 0u);
+    EXPECT_EQ(LostBytes(device_), 0u);
     const std::size_t full = recorder_.DataCount();
     ResetAndClose();
     EXPECT_TRUE(recorder_.PumpUntilData(full + buffers.Count(), TimeoutMs));

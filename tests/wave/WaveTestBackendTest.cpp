@@ -4,6 +4,7 @@
 
 #include "CaptureHarness.h"
 #include "MessageBoxRecorder.h"
+#include "WaveInTestCalls.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -171,7 +172,7 @@ TEST_F(TestBackend, StopAndResetLeaveNoCopyRunningIntoTheirBuffers) {
         while (std::chrono::steady_clock::now() < until) {
         }
         const bool stop = round % 2 == 0;
-        ASSERT_EQ(stop ? waveInStop(device_) : waveInReset(device_), MMSYSERR_NOERROR);
+        ASSERT_EQ(stop ? StopCapture(device_) : waveInReset(device_), MMSYSERR_NOERROR);
         std::vector<std::vector<char>> seen;
         for (std::size_t i = 0; i < buffers.Count(); ++i) {
             const WAVEHDR& header = buffers[i];
@@ -205,7 +206,7 @@ TEST_F(TestBackend, StopReturnsThePartlyFilledBufferAndKeepsTheEmptyOnes) {
     ASSERT_EQ(buffers.PrepareAndAddAll(device_), MMSYSERR_NOERROR);
     ASSERT_EQ(waveInStart(device_), MMSYSERR_NOERROR);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_EQ(waveInStop(device_), MMSYSERR_NOERROR);
+    ASSERT_EQ(StopCapture(device_), MMSYSERR_NOERROR);
     ASSERT_TRUE(recorder_.PumpUntilData(1, TimeoutMs));
     const auto data = recorder_.Data();
     EXPECT_EQ(data[0].header, &buffers[0]);
@@ -369,12 +370,12 @@ TEST_F(TestBackend, ListsTheConfiguredDevices) {
     config.deviceCount = 3;
     wavetest::Enable(config);
     EXPECT_EQ(waveInGetNumDevs(), 3u);
-    WAVEINCAPSA caps{};
-    EXPECT_EQ(waveInGetDevCapsA(2, &caps, sizeof caps), MMSYSERR_NOERROR);
-    EXPECT_STRNE(caps.szPname, "");
-    EXPECT_EQ(caps.wChannels, 2);
-    EXPECT_EQ(waveInGetDevCapsA(3, &caps, sizeof caps), MMSYSERR_BADDEVICEID);
-    EXPECT_EQ(waveInGetDevCapsA(0, nullptr, sizeof caps), MMSYSERR_INVALPARAM);
+    WaveInCaps caps{};
+    EXPECT_EQ(GetWaveInCaps(2, &caps), MMSYSERR_NOERROR);
+    EXPECT_STRNE(caps.name, "");
+    EXPECT_EQ(caps.channels, 2);
+    EXPECT_EQ(GetWaveInCaps(3, &caps), MMSYSERR_BADDEVICEID);
+    EXPECT_EQ(GetWaveInCaps(0, nullptr), MMSYSERR_INVALPARAM);
 }
 
 // Steps of the engine's start-up; the injected failure stops them where it strikes.
@@ -496,11 +497,11 @@ TEST_F(ProcessWide, NoServerMeansNoDriver) {
             wavetest::Disable();
             const WAVEFORMATEX format = Pcm16(Rate, 2);
             HWAVEIN device = nullptr;
-            WAVEINCAPSA caps{};
+            WaveInCaps caps{};
             const bool noDriver =
                 waveInGetNumDevs() == 0 &&
                 waveInOpen(&device, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) == MMSYSERR_NODRIVER &&
-                waveInGetDevCapsA(0, &caps, sizeof caps) == MMSYSERR_NODRIVER && device == nullptr;
+                GetWaveInCaps(0, &caps) == MMSYSERR_NODRIVER && device == nullptr;
             std::exit(noDriver ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

@@ -6,11 +6,11 @@
 #include "MessageBoxRecorder.h"
 #include "QueueFixture.h"
 #include "TestWindow.h"
-#include "win/System.h"
 #include "win/Window.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -160,7 +160,7 @@ TEST_P(HeldBoxes, DispatchWhileOpenAndNestAsHeld) {
         releaser = std::thread([&recorder, &c] {
             const int depth = static_cast<int>(c.depths.size());
             for (int i = 0; i < PumpTimeoutMs && recorder.MaxDepth() < depth; ++i) {
-                win::Sleep(1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             recorder.Release();
         });
@@ -197,12 +197,12 @@ TEST_F(Boxes, WorkerBoxIsShownInsideAnOpenBox) {
     std::atomic<int> workerAnswer{0};
     std::thread worker([&] {
         for (int i = 0; i < PumpTimeoutMs && recorder.MaxDepth() < 1; ++i) {
-            win::Sleep(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         // Held as well: the worker's own box closes with the outer one.
         std::thread release([&recorder] {
             for (int i = 0; i < PumpTimeoutMs && recorder.MaxDepth() < 2; ++i) {
-                win::Sleep(1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             recorder.Release();
         });

@@ -3,10 +3,11 @@
 #include "MessageBoxRecorder.h"
 #include "QueueFixture.h"
 #include "TestWindow.h"
-#include "win/System.h"
+#include "WindowTestCalls.h"
 #include "win/Window.h"
 
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -52,7 +53,7 @@ TEST_P(PostAcrossThreads, ArriveOnOwnerThreadInPostingOrder) {
         if (m.message == win::WM_CREATE) {
             continue;
         }
-        EXPECT_EQ(m.threadId, win::GetCurrentThreadId());
+        EXPECT_EQ(m.thread, std::this_thread::get_id());
         const std::size_t worker = m.message - WM_USER;
         ASSERT_LT(worker, nextOf.size());
         EXPECT_EQ(m.wParam, nextOf[worker]) << "worker " << worker;
@@ -143,7 +144,7 @@ TEST_F(Queue, GetMessageWaitsForAPostFromAnotherThread) {
     TestWindow window;
     const win::HWND target = window.Handle();
     std::thread poster([target] {
-        win::Sleep(20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         win::PostMessageA(target, WM_USER + 5, 1, 2);
     });
     win::MSG m{};
@@ -245,7 +246,7 @@ TEST_P(StaleHandles, AreRejectedByEveryCall) {
     const win::HWND stale = MakeStale(GetParam().kind, leftover);
     EXPECT_EQ(win::IsWindow(stale), win::FALSE);
     EXPECT_EQ(win::PostMessageA(stale, WM_USER, 0, 0), win::FALSE);
-    EXPECT_EQ(win::SendMessageA(stale, WM_USER, 0, 0), 0);
+    EXPECT_EQ(SendMessage(stale, WM_USER, 0, 0), 0);
     EXPECT_EQ(win::DestroyWindow(stale), win::FALSE);
     const win::MSG forged{stale, WM_USER, 0, 0, 0};
     EXPECT_EQ(win::DispatchMessageA(&forged), 0);
@@ -269,7 +270,7 @@ TEST_F(Queue, SendMessageOnTheOwnerThreadCallsAtOnce) {
     window.SetHandler([](win::UINT message, win::WPARAM wParam, win::LPARAM) {
         return message == WM_USER ? static_cast<win::LRESULT>(wParam * 2) : 0;
     });
-    EXPECT_EQ(win::SendMessageA(window.Handle(), WM_USER, 21, 0), 42);
+    EXPECT_EQ(SendMessage(window.Handle(), WM_USER, 21, 0), 42);
     EXPECT_EQ(window.Numbers(), std::vector<win::UINT>{WM_USER});
     win::MSG m{};
     EXPECT_FALSE(win::PeekMessageA(&m, nullptr, 0, 0, win::PM_REMOVE)) << "a sent message is not queued";
@@ -280,7 +281,7 @@ TEST_F(Queue, SendMessageFromAWorkerRunsOnTheOwnerAndWaits) {
     window.SetHandler(
         [](win::UINT, win::WPARAM wParam, win::LPARAM) { return static_cast<win::LRESULT>(wParam + 1); });
     std::atomic<win::LRESULT> answer{-1};
-    std::thread sender([&] { answer = win::SendMessageA(window.Handle(), WM_USER, 41, 0); });
+    std::thread sender([&] { answer = SendMessage(window.Handle(), WM_USER, 41, 0); });
     // The worker cannot have its answer before this thread has looked at its queue.
     EXPECT_TRUE(win::WaitMessageTimeout(PumpTimeoutMs));
     EXPECT_EQ(answer.load(), -1);
@@ -288,7 +289,7 @@ TEST_F(Queue, SendMessageFromAWorkerRunsOnTheOwnerAndWaits) {
     sender.join();
     EXPECT_EQ(answer.load(), 42);
     ASSERT_EQ(window.Numbers().size(), 1u);
-    EXPECT_EQ(window.Received().back().threadId, win::GetCurrentThreadId());
+    EXPECT_EQ(window.Received().back().thread, std::this_thread::get_id());
 }
 
 // A thread waiting for its sent message still handles a message sent back to it.
@@ -302,7 +303,7 @@ TEST_F(Queue, SendMessagesBetweenTwoThreadsDoNotDeadlock) {
         TestWindow window;
         window.SetHandler([back](win::UINT message, win::WPARAM wParam, win::LPARAM) -> win::LRESULT {
             if (message == win::WM_USER) {
-                const win::LRESULT nested = win::SendMessageA(back, win::WM_USER, wParam, 0);
+                const win::LRESULT nested = SendMessage(back, win::WM_USER, wParam, 0);
                 win::PostQuitMessage(0);
                 return nested + 1;
             }
@@ -315,9 +316,9 @@ TEST_F(Queue, SendMessagesBetweenTwoThreadsDoNotDeadlock) {
         }
     });
     while (theirs.load() == nullptr) {
-        win::Sleep(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_EQ(win::SendMessageA(theirs.load(), WM_USER, 4, 0), 41);
+    EXPECT_EQ(SendMessage(theirs.load(), WM_USER, 4, 0), 41);
     worker.join();
 }
 
@@ -336,9 +337,9 @@ TEST_F(Queue, WindowClassesAreRegisteredOnceWhateverTheCase) {
     const win::HWND window =
         win::CreateWindowExA(0, "queuetestonce", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(win::UnregisterClassA("QueueTestOnce", nullptr), win::FALSE) << "a window of it still lives";
+    EXPECT_FALSE(UnregisterClass("QueueTestOnce")) << "a window of it still lives";
     win::DestroyWindow(window);
-    EXPECT_EQ(win::UnregisterClassA("QueueTestOnce", nullptr), win::TRUE);
+    EXPECT_TRUE(UnregisterClass("QueueTestOnce"));
     EXPECT_EQ(win::CreateWindowExA(0, "QueueTestOnce", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
               nullptr);
 }

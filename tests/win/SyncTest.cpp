@@ -2,7 +2,6 @@
 #include "win/Sync.h"
 
 #include "CaseName.h"
-#include "win/System.h"
 
 #include <atomic>
 #include <chrono>
@@ -87,7 +86,7 @@ TEST(Events, AutoResetWakesOneWaiterPerSet) {
     for (int set = 1; set <= 2; ++set) {
         win::SetEvent(event.get());
         for (int i = 0; i < 5000 && woken.load() < set; ++i) {
-            win::Sleep(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         EXPECT_EQ(woken.load(), set) << "after set " << set;
     }

@@ -3,6 +3,7 @@
 
 #include "CaseName.h"
 
+#include <chrono>
 #include <climits>
 #include <gtest/gtest.h>
 #include <string>
@@ -49,7 +50,7 @@ TEST(TickCount, NeverGoesBackAndCountsSleptTime) {
         previous = now;
     }
     const win::DWORD before = win::GetTickCount();
-    win::Sleep(30);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_GE(static_cast<win::DWORD>(win::GetTickCount() - before), 30u);
 }
 
@@ -58,12 +59,12 @@ TEST(Version, TopBitIsClear) {
 }
 
 TEST(ThreadId, IsStablePerThreadAndDiffersBetweenThreads) {
-    const win::DWORD mine = win::GetCurrentThreadId();
-    EXPECT_NE(mine, 0u);
-    EXPECT_EQ(win::GetCurrentThreadId(), mine);
-    win::DWORD other = 0;
-    std::thread([&other] { other = win::GetCurrentThreadId(); }).join();
-    EXPECT_NE(other, 0u);
+    const std::thread::id mine = std::this_thread::get_id();
+    EXPECT_NE(mine, std::thread::id());
+    EXPECT_EQ(std::this_thread::get_id(), mine);
+    std::thread::id other;
+    std::thread([&other] { other = std::this_thread::get_id(); }).join();
+    EXPECT_NE(other, std::thread::id());
     EXPECT_NE(other, mine);
 }
 

@@ -1,8 +1,6 @@
 // The test window class.
 #include "TestWindow.h"
 
-#include "win/System.h"
-
 #include <map>
 
 namespace wintest {
@@ -75,7 +73,7 @@ win::LRESULT TestWindow::Procedure(win::HWND window, win::UINT message, win::WPA
 win::LRESULT TestWindow::Receive(win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
     {
         std::lock_guard lock(mutex_);
-        received_.push_back(ReceivedMessage{message, wParam, lParam, win::GetCurrentThreadId()});
+        received_.push_back(ReceivedMessage{message, wParam, lParam, std::this_thread::get_id()});
     }
     return handler_ ? handler_(message, wParam, lParam) : 0;
 }

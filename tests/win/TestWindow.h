@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace wintest {
@@ -14,7 +15,7 @@ struct ReceivedMessage {
     win::UINT message;
     win::WPARAM wParam;
     win::LPARAM lParam;
-    win::DWORD threadId;
+    std::thread::id thread;
 };
 
 // Created on and owned by the constructing thread; destroyed with the object when it still lives.

@@ -2,8 +2,8 @@
 #include "CaseName.h"
 #include "QueueFixture.h"
 #include "TestWindow.h"
+#include "WindowTestCalls.h"
 #include "win/MessageBox.h"
-#include "win/System.h"
 #include "win/Window.h"
 
 #include <atomic>
@@ -29,14 +29,14 @@ public:
         std::lock_guard lock(mutex_);
         return static_cast<int>(threads_.size());
     }
-    std::vector<win::DWORD> Threads() const {
+    std::vector<std::thread::id> Threads() const {
         std::lock_guard lock(mutex_);
         return threads_;
     }
     // Waits for the hook call of a thread that blocks until it is answered.
     bool AwaitCalls(int calls) const {
         for (int i = 0; i < 5000 && Calls() < calls; ++i) {
-            win::Sleep(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return Calls() >= calls;
     }
@@ -44,10 +44,10 @@ public:
 private:
     void Note() {
         std::lock_guard lock(mutex_);
-        threads_.push_back(win::GetCurrentThreadId());
+        threads_.push_back(std::this_thread::get_id());
     }
     mutable std::mutex mutex_;
-    std::vector<win::DWORD> threads_;
+    std::vector<std::thread::id> threads_;
 };
 
 struct BatchCase {
@@ -65,9 +65,9 @@ TEST_P(WakeHookBatches, WakeOncePerDrainFromThePoster) {
     win::SetQueueWakeHook(&WakeCounter::Hook, &counter);
     const int n = GetParam().messages;
     for (int batch = 1; batch <= 2; ++batch) {
-        win::DWORD posterId = 0;
+        std::thread::id posterId;
         std::thread poster([&] {
-            posterId = win::GetCurrentThreadId();
+            posterId = std::this_thread::get_id();
             for (int i = 0; i < n; ++i) {
                 win::PostMessageA(window.Handle(), WM_USER, 0, 0);
             }
@@ -101,12 +101,12 @@ TEST_P(WakeSources, WakeTheToolkitOnceAndAreHandledByADrain) {
     win::SetQueueWakeHook(&WakeCounter::Hook, &counter);
     win::SetMessageBoxHandler([](void*, win::HWND, const char*, const char*, win::UINT) { return win::IDOK; },
                               nullptr);
-    win::DWORD actingThread = win::GetCurrentThreadId();
-    std::atomic<win::DWORD> workerId{0};
+    std::thread::id actingThread = std::this_thread::get_id();
+    std::atomic<std::thread::id> workerId;
     std::thread worker;
     if (c.fromWorker) {
         worker = std::thread([&] {
-            workerId = win::GetCurrentThreadId();
+            workerId = std::this_thread::get_id();
             c.act(window.Handle());
         });
         EXPECT_TRUE(counter.AwaitCalls(1));
@@ -127,7 +127,7 @@ void PostUser(win::HWND window) {
     win::PostMessageA(window, WM_USER, 0, 0);
 }
 void SendUser(win::HWND window) {
-    win::SendMessageA(window, WM_USER, 0, 0);
+    SendMessage(window, WM_USER, 0, 0);
 }
 void Quit(win::HWND) {
     win::PostQuitMessage(0);
@@ -152,7 +152,7 @@ TEST_F(WakeHook, InstallingWithMessagesQueuedWakesAtOnce) {
     WakeCounter counter;
     win::SetQueueWakeHook(&WakeCounter::Hook, &counter);
     ASSERT_EQ(counter.Calls(), 1);
-    EXPECT_EQ(counter.Threads().front(), win::GetCurrentThreadId());
+    EXPECT_EQ(counter.Threads().front(), std::this_thread::get_id());
     win::SetQueueWakeHook(nullptr, nullptr);
     win::PostMessageA(window.Handle(), WM_USER, 0, 0);
     EXPECT_EQ(counter.Calls(), 1) << "a removed hook is not called";

@@ -1,27 +1,21 @@
 // The wave-in calls: argument checks, the table of open devices, and the way to each device's backend.
 #include "win/WaveIn.h"
 
-#include "DeviceName.h"
-#include "DeviceTable.h"
 #include "WaveBackend.h"
+#include "WaveInTable.h"
 #include "win/Window.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace win {
+
+DeviceTable<WaveInDevice>& WaveInDevices() {
+    static DeviceTable<WaveInDevice> table;
+    return table;
+}
 
 namespace {
 
 // The highest rate the sound server takes.
 constexpr DWORD MaxSampleRate = 384000;
-// Every 16-bit format at the standard rates, mono and stereo.
-constexpr DWORD SixteenBitFormats = 0x000CCCCCu;
-
-DeviceTable<WaveInDevice>& Devices() {
-    static DeviceTable<WaveInDevice> table;
-    return table;
-}
 
 bool IsSupportedFormat(const WAVEFORMATEX& format) {
     const bool pcm16 = format.wFormatTag == WAVE_FORMAT_PCM && format.wBitsPerSample == 16;
@@ -35,24 +29,6 @@ bool IsSupportedFormat(const WAVEFORMATEX& format) {
 
 UINT waveInGetNumDevs() {
     return CurrentBackend().DeviceCount();
-}
-
-MMRESULT waveInGetDevCapsA(UINT deviceId, WAVEINCAPSA* caps, UINT capsSize) {
-    if (caps == nullptr) {
-        return MMSYSERR_INVALPARAM;
-    }
-    DeviceDescription description;
-    if (const MMRESULT result = CurrentBackend().Describe(deviceId, description);
-        result != MMSYSERR_NOERROR) {
-        return result;
-    }
-    WAVEINCAPSA full{};
-    CopyDeviceName(description.name, full.szPname, sizeof full.szPname);
-    full.dwFormats = SixteenBitFormats;
-    full.wChannels = std::clamp<WORD>(description.channels, 1, 2);
-    // Callers may pass a shorter record; they get its first bytes.
-    std::memcpy(caps, &full, std::min<std::size_t>(capsSize, sizeof full));
-    return MMSYSERR_NOERROR;
 }
 
 MMRESULT waveInOpen(HWAVEIN* device, UINT deviceId, const WAVEFORMATEX* format, DWORD_PTR callback,
@@ -80,46 +56,33 @@ MMRESULT waveInOpen(HWAVEIN* device, UINT deviceId, const WAVEFORMATEX* format, 
     if (const MMRESULT result = backend.Open(deviceId, *format, window, opened); result != MMSYSERR_NOERROR) {
         return result;
     }
-    *device = Devices().Insert(std::move(opened));
+    *device = WaveInDevices().Insert(std::move(opened));
     PostToCallback(window, MM_WIM_OPEN, *device);
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT waveInPrepareHeader(HWAVEIN device, WAVEHDR* header, UINT headerSize) {
-    return Devices().WithHeader(device, header, headerSize, &WaveInDevice::Prepare);
+    return WaveInDevices().WithHeader(device, header, headerSize, &WaveInDevice::Prepare);
 }
 
 MMRESULT waveInUnprepareHeader(HWAVEIN device, WAVEHDR* header, UINT headerSize) {
-    return Devices().WithHeader(device, header, headerSize, &WaveInDevice::Unprepare);
+    return WaveInDevices().WithHeader(device, header, headerSize, &WaveInDevice::Unprepare);
 }
 
 MMRESULT waveInAddBuffer(HWAVEIN device, WAVEHDR* header, UINT headerSize) {
-    return Devices().WithHeader(device, header, headerSize, &WaveInDevice::Add);
+    return WaveInDevices().WithHeader(device, header, headerSize, &WaveInDevice::Add);
 }
 
 MMRESULT waveInStart(HWAVEIN device) {
-    return Devices().WithDevice(device, [](WaveInDevice& open) { return open.Start(); });
-}
-
-MMRESULT waveInStop(HWAVEIN device) {
-    return Devices().WithDevice(device, [](WaveInDevice& open) { return open.Stop(); });
+    return WaveInDevices().WithDevice(device, [](WaveInDevice& open) { return open.Start(); });
 }
 
 MMRESULT waveInReset(HWAVEIN device) {
-    return Devices().WithDevice(device, [](WaveInDevice& open) { return open.Reset(); });
+    return WaveInDevices().WithDevice(device, [](WaveInDevice& open) { return open.Reset(); });
 }
 
 MMRESULT waveInClose(HWAVEIN device) {
-    return Devices().Close(device, MM_WIM_CLOSE);
-}
-
-DWORD waveInGetLostBytes(HWAVEIN device) {
-    DWORD lost = 0;
-    Devices().WithDevice(device, [&lost](WaveInDevice& open) {
-        lost = open.LostBytes();
-        return MMSYSERR_NOERROR;
-    });
-    return lost;
+    return WaveInDevices().Close(device, MM_WIM_CLOSE);
 }
 
 } // namespace win

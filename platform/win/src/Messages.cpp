@@ -1,4 +1,4 @@
-// Posting, sending, retrieving and dispatching messages, and the toolkit's drain of the GUI thread's queue.
+// Posting, retrieving and dispatching messages, and the toolkit's drain of the GUI thread's queue.
 #include "ThreadQueue.h"
 #include "WindowTable.h"
 #include "win/Sync.h"
@@ -48,22 +48,6 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         owner->CallWakeHook();
     }
     return posted == ThreadQueue::Posted::Refused ? FALSE : TRUE;
-}
-
-LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto record = WindowTable::Instance().Find(window);
-    if (record == nullptr) {
-        return 0;
-    }
-    if (record->owner->IsCurrent()) {
-        return record->procedure(window, message, wParam, lParam);
-    }
-    const auto result = detail::CallOn(*record->owner, [=] {
-        // Looked up again: the window may have been destroyed while the call waited.
-        const auto live = WindowTable::Instance().Find(window);
-        return live != nullptr ? live->procedure(window, message, wParam, lParam) : 0;
-    });
-    return result.value_or(0);
 }
 
 void PostQuitMessage(int exitCode) {

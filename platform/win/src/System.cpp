@@ -4,8 +4,6 @@
 #include <chrono>
 #include <cstdint>
 #include <limits>
-#include <thread>
-#include <unistd.h>
 
 namespace win {
 
@@ -14,10 +12,6 @@ DWORD GetTickCount() {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count();
     // Kept to 32 bits: callers take differences as unsigned values, which stay right across the wrap.
     return static_cast<DWORD>(static_cast<std::uint64_t>(ms));
-}
-
-void Sleep(DWORD milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 int MulDiv(int number, int numerator, int denominator) {
@@ -46,10 +40,6 @@ DWORD GetVersion() {
     constexpr DWORD minor = 2;
     constexpr DWORD build = 9200;
     return major | (minor << 8) | (build << 16);
-}
-
-DWORD GetCurrentThreadId() {
-    return static_cast<DWORD>(::gettid());
 }
 
 } // namespace win

@@ -1,6 +1,6 @@
-// The message queue of one thread: posted messages, calls carried in from other threads (sent messages and
-// message boxes), the quit request and the toolkit's wake hook. Any thread posts or carries; only the
-// owner thread takes, and it runs carried calls whenever it looks at its queue.
+// The message queue of one thread: posted messages, calls carried in from other threads (message boxes),
+// the quit request and the toolkit's wake hook. Any thread posts or carries; only the owner thread takes,
+// and it runs carried calls whenever it looks at its queue.
 #pragma once
 
 #include "win/Window.h"

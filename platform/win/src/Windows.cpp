@@ -14,10 +14,6 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass) {
     return WindowTable::Instance().Register(windowClass->lpszClassName, windowClass->lpfnWndProc);
 }
 
-BOOL UnregisterClassA(const char* className, HINSTANCE) {
-    return WindowTable::Instance().Unregister(className) ? TRUE : FALSE;
-}
-
 HWND CreateWindowExA(DWORD, const char* className, const char*, DWORD, int, int, int, int, HWND, HMENU,
                      HINSTANCE, void* param) {
     WindowTable& table = WindowTable::Instance();

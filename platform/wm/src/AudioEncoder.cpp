@@ -9,7 +9,7 @@
 
 #include "CodecFormats.h"
 #include "FfmpegHandles.h"
-#include "win/WaveIn.h"
+#include "win/WaveFormat.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The WMA v2 format list, computed the way the encoder sizes its blocks.
 #include "CodecFormats.h"
 
-#include "win/WaveIn.h"
+#include "win/WaveFormat.h"
 
 #include <array>
 #include <cstring>

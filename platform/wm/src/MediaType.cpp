@@ -1,7 +1,7 @@
 // Media types: copying in and out of the runtime's structures.
 #include "MediaType.h"
 
-#include "win/WaveIn.h"
+#include "win/WaveFormat.h"
 
 #include <cstring>
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "win/Types.h"
+#include "win/WaveFormat.h"
 
 namespace win {
 
@@ -14,7 +15,6 @@ using HWAVEIN = WaveInDevice*;
 using MMRESULT = UINT;
 
 constexpr UINT WAVE_MAPPER = 0xFFFFFFFFu;
-constexpr WORD WAVE_FORMAT_PCM = 1;
 
 constexpr DWORD CALLBACK_NULL = 0x00000000u;
 constexpr DWORD CALLBACK_WINDOW = 0x00010000u;
@@ -42,16 +42,6 @@ constexpr DWORD WHDR_DONE = 0x01;
 constexpr DWORD WHDR_PREPARED = 0x02;
 constexpr DWORD WHDR_INQUEUE = 0x10;
 
-struct WAVEFORMATEX {
-    WORD wFormatTag;
-    WORD nChannels;
-    DWORD nSamplesPerSec;
-    DWORD nAvgBytesPerSec;
-    WORD nBlockAlign;
-    WORD wBitsPerSample;
-    WORD cbSize;
-};
-
 struct WAVEHDR {
     char* lpData;
     DWORD dwBufferLength;
@@ -63,19 +53,7 @@ struct WAVEHDR {
     DWORD_PTR reserved;
 };
 
-constexpr UINT MAXPNAMELEN = 32;
-struct WAVEINCAPSA {
-    WORD wMid;
-    WORD wPid;
-    UINT vDriverVersion;
-    char szPname[MAXPNAMELEN];
-    DWORD dwFormats;
-    WORD wChannels;
-    WORD wReserved1;
-};
-
 UINT waveInGetNumDevs();
-MMRESULT waveInGetDevCapsA(UINT deviceId, WAVEINCAPSA* caps, UINT capsSize);
 
 // Only 16-bit PCM, 1 or 2 channels. The callback window receives MM_WIM_OPEN at once.
 MMRESULT waveInOpen(HWAVEIN* device, UINT deviceId, const WAVEFORMATEX* format, DWORD_PTR callback,
@@ -86,15 +64,10 @@ MMRESULT waveInUnprepareHeader(HWAVEIN device, WAVEHDR* header, UINT headerSize)
 MMRESULT waveInAddBuffer(HWAVEIN device, WAVEHDR* header, UINT headerSize);
 // MMSYSERR_NODRIVER once the device was lost (its stream failed or the server went away).
 MMRESULT waveInStart(HWAVEIN device);
-// Pauses capture: the buffer being filled comes back with what it holds; the empty ones stay queued.
-MMRESULT waveInStop(HWAVEIN device);
 // Ends capture and returns every queued buffer at once (the partly filled one with its dwBytesRecorded,
 // the others with 0), also after the device failed.
 MMRESULT waveInReset(HWAVEIN device);
 // WAVERR_STILLPLAYING while buffers are queued. Posts MM_WIM_CLOSE.
 MMRESULT waveInClose(HWAVEIN device);
-
-// Bytes the server reported lost (holes in the stream) since the device was opened.
-DWORD waveInGetLostBytes(HWAVEIN device);
 
 } // namespace win

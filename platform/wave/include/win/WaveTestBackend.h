@@ -20,7 +20,7 @@ struct Config {
     MMRESULT failResult = MMSYSERR_ERROR;
     // Prepare/Add fail on this buffer (0-based); MidRecording stops delivering after this many buffers.
     UINT failAfter = 0;
-    // Devices reported by waveInGetNumDevs/waveInGetDevCaps.
+    // Devices reported by waveInGetNumDevs.
     UINT deviceCount = 2;
     // Wave-out: how fast queued buffers are played, and what waveOutOpen answers when it refuses.
     Pace outputPace = Pace::AsFastAsQueued;

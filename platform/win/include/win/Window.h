@@ -54,7 +54,6 @@ inline const HBRUSH WHITE_BRUSH = nullptr;
 
 // Returns 0 when the class name is empty or already registered.
 ATOM RegisterClassA(const WNDCLASSA* windowClass);
-BOOL UnregisterClassA(const char* className, HINSTANCE instance);
 
 // Creates a window of a registered class, owned by the calling thread; sends WM_CREATE to its procedure
 // with param as lParam (the result is not examined). Null for a class that is not registered.
@@ -70,10 +69,6 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Queues a message for the window's owner thread. FALSE when the window does not exist or its owner thread
 // has ended.
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Calls the procedure at once when called on the owner thread; from another thread the call is carried to
-// the owner, which runs it the next time it looks at its queue, and the caller waits (running calls
-// carried to it meanwhile). 0 for a window that does not exist.
-LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 
 // Message filters: window null means every window of the thread; min and max 0 mean every message.

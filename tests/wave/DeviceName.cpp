@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-namespace win {
+namespace wavetests {
 
 namespace {
 bool IsContinuationByte(char byte) {
@@ -27,4 +27,4 @@ void CopyDeviceName(std::string_view name, char* field, std::size_t size) {
     field[length] = '\0';
 }
 
-} // namespace win
+} // namespace wavetests

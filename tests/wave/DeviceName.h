@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <string_view>
 
-namespace win {
+namespace wavetests {
 
 // Copies at most size - 1 bytes and a NUL, never cutting a UTF-8 sequence in two.
 void CopyDeviceName(std::string_view name, char* field, std::size_t size);
 
-} // namespace win
+} // namespace wavetests
