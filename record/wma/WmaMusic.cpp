@@ -2,7 +2,7 @@
 // through the runtime's asynchronous reader on a user-provided clock.
 #include "wma/WmaMusic.h"
 
-#include "win/WaveIn.h"
+#include "win/WaveFormat.h"
 #include "win/WideText.h"
 #include "wma/WmaCallback.h"
 #include "wma/WmaMediaTypeBuffer.h"

@@ -1,7 +1,7 @@
 // CWmaMusic's writing side: a custom one-stream profile picked from the codec's format list, and the
 // recording's PCM written through the runtime's writer into a file sink.
 #include "win/System.h"
-#include "win/WaveIn.h"
+#include "win/WaveFormat.h"
 #include "win/WideText.h"
 #include "wma/WmaMediaTypeBuffer.h"
 #include "wma/WmaMusic.h"
