@@ -1,10 +1,10 @@
 // The engine's operations on a .wav file from outside: its information and tag as the file exports read
 // them, every sample read as the player does (from the start and from the middle), and the recorder's
 // continuation of the file, which must leave a readable file.
-#include "core/FileInfo.h"
 #include "FuzzInput.h"
-#include "core/MusicFactory.h"
 #include "RecordingSink.h"
+#include "core/FileInfo.h"
+#include "core/MusicFactory.h"
 
 #include <memory>
 
@@ -26,7 +26,7 @@ void Play(const char* fileName, std::size_t fileBytes, bool fromTheMiddle) {
     if (reader == nullptr) {
         return;
     }
-    recordtest::RecordingSink sink;
+    testsupport::RecordingSink sink;
     CopyMusicAttributes(&sink, reader.get());
     const std::int64_t startMs = fromTheMiddle ? reader->MusicAttributes.DurationMs / 2 : 0;
     reader->MusicAttributes.StartMs = startMs;

@@ -1,10 +1,10 @@
 // The engine's operations on a WMA file from outside: its format and length and its tag as the file
 // exports read them, then every sample as a playback reads it, from the start and from the middle.
-#include "core/FileInfo.h"
 #include "FuzzInput.h"
+#include "RecordingSink.h"
+#include "core/FileInfo.h"
 #include "core/MusicFactory.h"
 #include "record/RecordTypes.h"
-#include "RecordingSink.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,7 +17,7 @@ constexpr int DeliveryWaitMs = 60000;
 // The reader's part of a playback (see StartPlayback): the format, then the conversion into the player.
 // The middle of the file's length, when it has one, as the program's 32-bit start position.
 std::uint32_t Play(const char* fileName, std::uint32_t startMs) {
-    recordtest::RecordingSink sink; // outlives the reader, whose delivery thread writes into it
+    testsupport::RecordingSink sink; // outlives the reader, whose delivery thread writes into it
     const std::unique_ptr<CMusic> reader = CreateMusicByType(RECORD_TYPE_WMA, fileName);
     if (reader == nullptr || reader->GetMusicInfo() == win::FALSE) {
         return 0;

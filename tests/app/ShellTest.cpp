@@ -1,5 +1,6 @@
 // The window shell: layout, hot zones, drag, LED digits, reels, the visibility rule, the file name's
 // shortening, always-on-top and the notification area.
+#include "CaseNames.h"
 #include "IndexImage/TIndexImage.h"
 #include "TransBtn/TTransparentButton.h"
 #include "ZorvaneFixture.h"
@@ -15,6 +16,8 @@ namespace zorvane::testing {
 namespace {
 
 using ShellTest = ZorvaneTest;
+// The layout and button cases print by their widget's name.
+using testsupport::PrintTo;
 
 struct LayoutCase {
     const char* Name;

@@ -11,7 +11,7 @@
 
 namespace {
 
-using CaseNames::PrintTo;
+using testsupport::PrintTo;
 
 struct MarkCase {
     const char* Caption;
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DialogCharCase{"disabled", "&Rec", u'r', false, false},
                     DialogCharCase{"doubled ampersand", "Rec && Pause", u'&', true, false},
                     DialogCharCase{"doubled ampersand, letter", "Rec && Pause", u'p', true, false}),
-    CaseNames::FromName());
+    testsupport::CaseName());
 
 class ButtonKeyboard : public testing::Test {
 protected:

@@ -8,7 +8,7 @@
 
 namespace {
 
-using CaseNames::PrintTo;
+using testsupport::PrintTo;
 
 struct AddCase {
     const char* Name;
@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Strips, ImageListAdd,
                                          AddCase{"wrong height", {8, 6}, {8, 7}, false, 1},
                                          AddCase{"empty strip", {8, 6}, {0, 0}, false, 1},
                                          AddCase{"list without a size", {0, 0}, {8, 6}, false, 0}),
-                         CaseNames::FromName());
+                         testsupport::CaseName());
 
 QImage DrawInto(const TImageList& List, qint64 Index, bool Over) {
     QImage canvas(12, 10, QImage::Format_RGB32);

@@ -12,7 +12,7 @@
 
 namespace {
 
-using CaseNames::PrintTo;
+using testsupport::PrintTo;
 
 enum class Act { Press, Release, DoubleClick, Move, Enter, Leave, Disable, Enable, SetDown, SetUp };
 
@@ -173,7 +173,7 @@ TEST_P(ButtonPress, FollowsTheStateMachine) {
     EXPECT_EQ(on.Button->Down(), c.Down) << c.Name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ButtonPress, testing::ValuesIn(PressCases), CaseNames::FromName());
+INSTANTIATE_TEST_SUITE_P(Cases, ButtonPress, testing::ValuesIn(PressCases), testsupport::CaseName());
 
 // Paints while the call runs (repaint at once) and requests for a later paint (invalidate).
 struct Redraws {
@@ -255,7 +255,7 @@ TEST_P(ButtonWriter, RedrawsOnlyAsItsRuleSays) {
     EXPECT_EQ(Measure(different, c.Different), c.OnDifferent) << c.Name << ", value changed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Writers, ButtonWriter, testing::ValuesIn(WriterCases), CaseNames::FromName());
+INSTANTIATE_TEST_SUITE_P(Writers, ButtonWriter, testing::ValuesIn(WriterCases), testsupport::CaseName());
 
 TEST(ButtonWriterValues, AreStoredAndNumGlyphsStaysInItsRange) {
     ButtonOnForm on;
@@ -314,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(Styles, ButtonHot,
                                          HotCase{"light three-state", fsLight, true, AtOnce},
                                          HotCase{"regular", fsRegular, false, Nothing},
                                          HotCase{"none three-state", fsNone, true, AtOnce}),
-                         CaseNames::FromName());
+                         testsupport::CaseName());
 
 TEST(ButtonPressRepaint, PressAndReleaseShowAtOnce) {
     ButtonOnForm on;
@@ -353,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(Moves, ButtonDrag,
                                          // The inside test takes the position from before the move.
                                          DragCase{"beyond the right edge", true, {45, 10}, {55, 20}, false},
                                          DragCase{"fixed button", false, {15, 7}, {20, 20}, true}),
-                         CaseNames::FromName());
+                         testsupport::CaseName());
 
 TEST(ButtonDragRelease, EndsTheDragAndMovesNoMore) {
     ButtonOnForm on;

@@ -12,7 +12,7 @@
 
 namespace {
 
-using CaseNames::PrintTo;
+using testsupport::PrintTo;
 
 using namespace ButtonPalette;
 
@@ -195,7 +195,7 @@ TEST_P(ButtonFrame, MatchesTheStyleAndState) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, ButtonFrame, testing::ValuesIn(FrameCases), CaseNames::FromName());
+INSTANTIATE_TEST_SUITE_P(Styles, ButtonFrame, testing::ValuesIn(FrameCases), testsupport::CaseName());
 
 // Four pictures of 10 x 10 in solid colours: which one shows tells the picture chosen.
 const std::vector<QRgb> GlyphColours = {0xffff0000, 0xff00ff00, 0xff0000ff, 0xffff00ff, 0xff00ffff};
@@ -257,7 +257,7 @@ TEST_P(ButtonGlyph, ShowsThePictureOfItsState) {
         << c.Name;
 }
 
-INSTANTIATE_TEST_SUITE_P(States, ButtonGlyph, testing::ValuesIn(GlyphCases), CaseNames::FromName());
+INSTANTIATE_TEST_SUITE_P(States, ButtonGlyph, testing::ValuesIn(GlyphCases), testsupport::CaseName());
 
 // A button of 60 x 50 with a 12 x 12 picture, spacing 3 and a yellow caption without smoothing, so the
 // caption's pixels can be found by colour.
@@ -329,7 +329,7 @@ TEST_P(ButtonCaptionPlace, StandsWhereTheAlignmentPutsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Alignments, ButtonCaptionPlace, testing::ValuesIn(PlaceCases),
-                         CaseNames::FromName());
+                         testsupport::CaseName());
 
 TEST(ButtonCaption, WithoutPicturesTopAndBottomCaptionsLieOutside) {
     for (const auto& [align, seen] : std::vector<std::pair<TTextAlign, bool>>{

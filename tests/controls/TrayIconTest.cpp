@@ -14,7 +14,7 @@
 
 namespace {
 
-using CaseNames::PrintTo;
+using testsupport::PrintTo;
 
 // Writes down what the component asks of the notification area.
 class RecordingShell : public TrayShell {
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TipCase{"pairs only", QString(Clef).repeated(70), QString(Clef).repeated(62)},
                     TipCase{"lone surrogate counts as one", QString(70, QChar(0xd834)),
                             QString(62, QChar(0xd834))}),
-    CaseNames::FromName());
+    testsupport::CaseName());
 
 TEST(TrayIcon, InactiveChangesAreStoredAndShownOnActivation) {
     Tray tray;
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Reasons, TrayReason,
                                              "right click", QSystemTrayIcon::Context, {TrayMouse::RightUp}},
                                          ReasonCase{"middle click", QSystemTrayIcon::MiddleClick, {}},
                                          ReasonCase{"unknown", QSystemTrayIcon::Unknown, {}}),
-                         CaseNames::FromName());
+                         testsupport::CaseName());
 
 TEST(TrayIcon, RightClickRunsTheMenuThenReportsTheClickPosition) {
     Tray tray;
@@ -278,7 +278,7 @@ TEST_P(TrayPresence, HidesTheWindowOnlyWhereTheTrayCanBringItBack) {
 INSTANTIATE_TEST_SUITE_P(Trays, TrayPresence,
                          testing::Values(PresenceCase{"with a tray", true, false, false},
                                          PresenceCase{"without a tray", false, true, true}),
-                         CaseNames::FromName());
+                         testsupport::CaseName());
 
 TEST(TrayIconOffscreen, WithoutNotificationAreaKeepsWorkingAndTheWindowShown) {
     const auto window = MakeForm({100, 80}, 0xff000000);

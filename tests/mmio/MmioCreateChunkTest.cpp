@@ -1,4 +1,5 @@
 // Creating chunks and leaving them: the exact bytes of a new WAVE file, sizes written back, the 32-bit limit.
+#include "CaseNames.h"
 #include "MmioTestFiles.h"
 
 #include <cstdio>
@@ -9,7 +10,7 @@ namespace {
 
 using namespace win;
 namespace fs = std::filesystem;
-using mmiotest::PrintTo;
+using testsupport::PrintTo;
 
 struct NewWaveCase {
     const char* name;
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NewWaveCase{"EvenSize", MMIO_ALLOCBUF, 4, "2a 00 00 00", "04 00 00 00"},
                       NewWaveCase{"OddSizePastTheBuffer", MMIO_ALLOCBUF, 100001, "c8 86 01 00",
                                   "a1 86 01 00"}),
-    ByName());
+    testsupport::CaseName());
 
 TEST_F(MmioTest, NestedListGetsItsSizeAndThePadOfItsChild) {
     const fs::path path = folder / "list.riff";
@@ -157,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AscendCase{"OneByteTooMany", 0, 8 + FourGiB, MMIOERR_CANNOTWRITE, 0},
                       AscendCase{"FarTooMany", 7, 8 + 5 * FourGiB, MMIOERR_CANNOTWRITE, 7},
                       AscendCase{"PositionBeforeTheData", 0, 4, MMIOERR_CANNOTWRITE, 0}),
-    ByName());
+    testsupport::CaseName());
 
 TEST_F(MmioTest, CreatingAChunkInAReadOnlyFileCannotWrite) {
     WriteWholeFile(folder / "r.wav", Bytes(4, 'r'));

@@ -1,4 +1,5 @@
 // Finding RIFF forms, lists and chunks, and leaving found chunks, in files built byte by byte.
+#include "CaseNames.h"
 #include "MmioTestFiles.h"
 
 #include <cstdio>
@@ -9,7 +10,7 @@ namespace mmiotest {
 namespace {
 
 using namespace win;
-using mmiotest::PrintTo;
+using testsupport::PrintTo;
 
 enum class Op { FindRiff, FindList, FindChunk, Next, Read, Ascend };
 
@@ -111,10 +112,6 @@ const DescendCase DescendCases[] = {
      {Found(Op::FindRiff, "WAVE", 8, 40), Found(Op::FindChunk, "data", 44, 1000)}},
 };
 
-std::string CaseName(const ::testing::TestParamInfo<std::tuple<DescendCase, OpenMode>>& param) {
-    return std::string(std::get<0>(param.param).name) + "_" + std::get<1>(param.param).name;
-}
-
 class DescendTest : public MmioTest,
                     public ::testing::WithParamInterface<std::tuple<DescendCase, OpenMode>> {};
 
@@ -188,7 +185,7 @@ TEST_P(DescendTest, FollowsTheScript) {
 INSTANTIATE_TEST_SUITE_P(Mmio, DescendTest,
                          ::testing::Combine(::testing::ValuesIn(DescendCases),
                                             ::testing::Values(Reader, Continuer)),
-                         CaseName);
+                         testsupport::CaseName());
 
 TEST_F(MmioTest, DescendingAWriteOnlyFileCannotRead) {
     UniqueMmio file = Open(folder / "w.wav", MMIO_CREATE | MMIO_WRITE);

@@ -1,4 +1,5 @@
 // Reading, writing and seeking, buffered and not, checked against a model of the file's bytes.
+#include "CaseNames.h"
 #include "MmioTestFiles.h"
 
 #include <cstdio>
@@ -10,7 +11,7 @@ namespace {
 
 using namespace win;
 namespace fs = std::filesystem;
-using mmiotest::PrintTo;
+using testsupport::PrintTo;
 
 constexpr std::int64_t FourGiB = std::int64_t{1} << 32;
 
@@ -131,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Mmio, RoundTripTest,
                                            RoundTripCase{"Buffered", MMIO_ALLOCBUF, 0, 2},
                                            RoundTripCase{"BufferedPast4GiB", MMIO_ALLOCBUF, FourGiB + 3, 3},
                                            RoundTripCase{"UnbufferedPast4GiB", 0, 2 * FourGiB + 1, 4}),
-                         ByName());
+                         testsupport::CaseName());
 
 TEST_F(MmioTest, BlocksWrittenInSequenceReadBackInOtherBlocks) {
     const fs::path path = folder / "blocks.bin";
@@ -185,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SeekCase{"CurOverflow", Max64, SEEK_CUR, -1}, SeekCase{"EndExact", 0, SEEK_END, 100},
                       SeekCase{"EndToStart", -100, SEEK_END, 0}, SeekCase{"PastEnd", 5, SEEK_END, 105},
                       SeekCase{"UnknownOrigin", 0, 7, -1}),
-    ByName());
+    testsupport::CaseName());
 
 TEST_F(MmioTest, ReadingPastTheEndGivesNothing) {
     WriteWholeFile(folder / "3.bin", Bytes{'a', 'b', 'c'});
@@ -228,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Mmio, RefusalTest,
                                            RefusalCase{"ReadFromWriteOnly", MMIO_WRITE, false, 4},
                                            RefusalCase{"NegativeWrite", MMIO_READWRITE, true, -1},
                                            RefusalCase{"NegativeRead", MMIO_READWRITE, false, -1}),
-                         ByName());
+                         testsupport::CaseName());
 
 TEST(MmioNullHandle, EveryCallFails) {
     char byte = 0;

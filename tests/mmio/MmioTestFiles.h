@@ -7,8 +7,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
-#include <ostream>
-#include <string>
 #include <string_view>
 #include <sys/resource.h>
 #include <vector>
@@ -64,21 +62,5 @@ protected:
 
 // A table-driven test with a folder of its own.
 template <class Case> class MmioCaseTest : public MmioTest, public ::testing::WithParamInterface<Case> {};
-
-// Prints a case by its name; a test file brings it in with `using mmiotest::PrintTo;`.
-template <class Case>
-requires requires(const Case& c) {
-    c.name;
-}
-void PrintTo(const Case& c, std::ostream* out) {
-    *out << c.name;
-}
-
-// Names parameterised tests after the `name` of their case.
-struct ByName {
-    template <class Case> std::string operator()(const ::testing::TestParamInfo<Case>& param) const {
-        return param.param.name;
-    }
-};
 
 } // namespace mmiotest

@@ -1,4 +1,5 @@
 // Write failures (a full device, a file size limit) reach the caller through mmioWrite and mmioClose.
+#include "CaseNames.h"
 #include "MmioTestFiles.h"
 
 #include <csignal>
@@ -9,7 +10,7 @@ namespace {
 
 using namespace win;
 namespace fs = std::filesystem;
-using mmiotest::PrintTo;
+using testsupport::PrintTo;
 
 constexpr LONG BlockByteCount = 4096;
 const fs::path FullDevice = "/dev/full";
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         FullDeviceCase{"BufferedManyBlocks", MMIO_CREATE | MMIO_WRITE | MMIO_EXCLUSIVE | MMIO_ALLOCBUF, 64,
                        BlockByteCount, true},
         FullDeviceCase{"BufferedLargeWrite", MMIO_WRITE | MMIO_ALLOCBUF, 1, 1 << 20, true}),
-    ByName());
+    testsupport::CaseName());
 
 TEST_F(OnFullDevice, ChunkCallsReportTheFailedWrite) {
     UniqueMmio file = Open(FullDevice, MMIO_WRITE);
@@ -127,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"Buffered", MMIO_CREATE | MMIO_WRITE | MMIO_EXCLUSIVE | MMIO_ALLOCBUF,
                                 100000},
                       LimitCase{"BufferedOnABlockEdge", MMIO_CREATE | MMIO_READWRITE | MMIO_ALLOCBUF, 65536}),
-    ByName());
+    testsupport::CaseName());
 
 struct EarlierFailureCase {
     const char* name;
@@ -163,7 +164,7 @@ TEST_P(EarlierFailureTest, IsStillReportedAtClose) {
 INSTANTIATE_TEST_SUITE_P(Mmio, EarlierFailureTest,
                          ::testing::Values(EarlierFailureCase{"Unbuffered", 0, -1, 10},
                                            EarlierFailureCase{"Buffered", MMIO_ALLOCBUF, 10, -1}),
-                         ByName());
+                         testsupport::CaseName());
 
 } // namespace
 } // namespace mmiotest

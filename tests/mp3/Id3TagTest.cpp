@@ -1,5 +1,6 @@
 // ID3 tags through CMp3Music: round trips of the six texts in UTF-8, what other readers see, the ID3v1
 // forms, tags written by others, and files that cannot be read or written.
+#include "CaseNames.h"
 #include "MessageBoxRecorder.h"
 #include "Mp3TestSupport.h"
 #include "Mp3Writer.h"
@@ -11,6 +12,8 @@
 
 namespace mp3test {
 namespace {
+
+using testsupport::PrintTo;
 
 std::string MakeMp3(const TempFolder& dir) {
     const std::string file = dir.File("tags.mp3");
@@ -54,7 +57,6 @@ struct RoundTripCase {
     TTagInfo written;
     TTagInfo readBack;
     const char* id3v1Title; // Latin-1 bytes
-    friend void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Id3RoundTrip : public testing::TestWithParam<RoundTripCase> {};
@@ -112,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {std::string(254, 'a') + "éa", "", "", "", "", "ГГГГГГГГГГ"},
                       {std::string(254, 'a'), "", "", "", "", "ГГГГГГГГГ"},
                       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    testsupport::CaseName());
 
 TEST(Id3Tag, TheTrackFramesGoWhenTheTrackIsEmpty) {
     TempFolder dir;
@@ -176,7 +178,6 @@ struct ForeignTagCase {
     void (*fill)(ID3_Tag&);
     ID3_TagType writtenAs;
     TTagInfo readBack;
-    friend void PrintTo(const ForeignTagCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Id3ForeignTag : public testing::TestWithParam<ForeignTagCase> {};
@@ -231,13 +232,12 @@ INSTANTIATE_TEST_SUITE_P(
                                    ID3TT_ID3V1,
                                    {"Café", "Motörhead", "", "", "1999", "Metal"}},
                     ForeignTagCase{"NoTag", [](ID3_Tag&) {}, ID3TT_NONE, {"", "", "", "", "", ""}}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    testsupport::CaseName());
 
 struct UnusableFileCase {
     const char* name;
     const char* relativeFile;
     const char* cause;
-    friend void PrintTo(const UnusableFileCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Id3UnusableFile : public testing::TestWithParam<UnusableFileCase> {};
@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, Id3UnusableFile,
                          testing::Values(UnusableFileCase{"Missing", "absent.mp3",
                                                           "No such file or directory"},
                                          UnusableFileCase{"Folder", "folder.mp3", "Is a directory"}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+                         testsupport::CaseName());
 
 } // namespace
 } // namespace mp3test

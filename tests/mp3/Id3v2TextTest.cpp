@@ -1,12 +1,15 @@
 // Reading text frames of ID3v2 tags written by other programs, from tags built byte by byte.
 #include "mp3/Id3v2Text.h"
 
+#include "CaseNames.h"
 #include "Mp3TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace mp3test {
 namespace {
+
+using testsupport::PrintTo;
 
 std::string SyncSafe(std::size_t size) {
     return {static_cast<char>(size >> 21 & 0x7F), static_cast<char>(size >> 14 & 0x7F),
@@ -53,7 +56,6 @@ struct TextCase {
     const char* name;
     std::string tag;
     std::optional<std::string> title;
-    friend void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Id3v2Text : public testing::TestWithParam<TextCase> {};
@@ -98,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                  std::nullopt},
         TextCase{"NoSuchFrame", Tag(3, 0, Frame(3, "TALB", std::string("\0x", 2))), std::nullopt},
         TextCase{"NoTag", std::string(10, '\xFF'), std::nullopt}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    testsupport::CaseName());
 
 const std::string kCompressedTitle = Frame(3, "TIT2", BigEndian(7, 4) + "zzzz", {0, '\x80'});
 
@@ -106,7 +108,6 @@ struct Id3libCase {
     const char* name;
     std::string start; // of the file, before its audio
     bool readable;
-    friend void PrintTo(const Id3libCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // The tags that id3lib misreads: a compressed frame wherever its walk might meet one, and the extended
@@ -152,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
             Tag(4, '\x40', SyncSafe(6) + "\x01" + std::string(1, '\0') + Frame(4, "TIT2", kUtf16LeHello)),
             false},
         Id3libCase{"NoTag", "", true}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    testsupport::CaseName());
 
 } // namespace
 } // namespace mp3test

@@ -1,5 +1,6 @@
 // Continuing an MP3 file: where the new frames go, that they join whole old frames, and that the tags
 // before and after the audio stay.
+#include "CaseNames.h"
 #include "MessageBoxRecorder.h"
 #include "Mp3TestSupport.h"
 #include "Mp3Writer.h"
@@ -8,6 +9,8 @@
 
 namespace mp3test {
 namespace {
+
+using testsupport::PrintTo;
 
 constexpr double kOldSeconds = 2.0;
 constexpr double kNewSeconds = 1.0;
@@ -19,7 +22,6 @@ struct ContinueCase {
     bool tagged;
     ContinueAt at;
     double jointSeconds; // where the old tone ends in the result
-    friend void PrintTo(const ContinueCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Mp3Continue : public testing::TestWithParam<ContinueCase> {};
@@ -106,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ContinueCase{"BeforeZero", false, {-100, 2000}, 0},
                     ContinueCase{"UnknownOldLengthTagged", true, {1000, 0}, kOldSeconds},
                     ContinueCase{"NegativeOldLength", false, {1000, -5}, kOldSeconds}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    testsupport::CaseName());
 
 // A write that fails while continuing (the disk was full for a moment) stops the new audio, but the old
 // file's trailing tag still goes back after the frames at the close.

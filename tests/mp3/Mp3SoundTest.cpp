@@ -1,46 +1,25 @@
 // Real sound to MP3: libRecord.so records the private server's test sink monitor while a 1 kHz tone at
 // -6 dBFS plays into it; the peer tools check the files.
-#include "EngineHost.h"
 #include "Mp3TestSupport.h"
-#include "SoundCheck.h"
+#include "ToneFixture.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 
 namespace mp3test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using recordtest::CdParams;
-using recordtest::WaitMs;
 
 constexpr int kBufferFrames = 1024;
 constexpr std::uint32_t kDefaultSource = 0xFFFFFFFFu; // the server's default source: the test sink's monitor
 
-class Mp3SoundTest : public recordtest::EngineHost, public testing::WithParamInterface<int> {
+class Mp3SoundTest : public recordtest::ToneFixture, public testing::WithParamInterface<int> {
 protected:
-    void SetUp() override {
-        if (std::getenv("PULSE_SERVER") == nullptr) {
-            GTEST_SKIP()
-                << "PULSE_SERVER is not set: run through scripts/test.sh, which starts a private server";
-        }
-        EngineHost::SetUp();
-        player_ = std::make_unique<recordtest::TonePlayer>(folder_.File("tone.raw"));
-        ASSERT_TRUE(player_->Running());
-        // A throw-away recording until the tone is heard, so that the real one starts inside it.
-        ASSERT_EQ(Start(CdParams(RECORD_TYPE_MP3), folder_.File("warm-up.mp3"), 0, 0, 0, kDefaultSource), 1);
-        ASSERT_TRUE(testsupport::PumpUntil(
-            [&] { return !host_.Levels().empty() && host_.Levels().back().Left > 15000; }, WaitMs))
-            << "the tone never reached the monitor";
-        ASSERT_TRUE(StopAndClose());
+    void WarmUp() override {
+        RecordUntilTheTone(CdParams(RECORD_TYPE_MP3), folder_.File("warm-up.mp3"), kDefaultSource);
     }
-    void TearDown() override {
-        EngineHost::TearDown();
-        player_.reset();
-    }
-
-    std::unique_ptr<recordtest::TonePlayer> player_;
 };
 
 TEST_P(Mp3SoundTest, TwoSecondsOfToneAtAConstantBitRate) {

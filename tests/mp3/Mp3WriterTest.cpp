@@ -2,6 +2,7 @@
 // opening or writing the output can fail.
 #include "Mp3Writer.h"
 
+#include "CaseNames.h"
 #include "MessageBoxRecorder.h"
 #include "Mp3TestSupport.h"
 #include "Unprivileged.h"
@@ -15,11 +16,12 @@
 namespace mp3test {
 namespace {
 
+using testsupport::PrintTo;
+
 struct NewFileCase {
     const char* name;
     WriterFormat format;
     std::size_t bufferBytes;
-    friend void PrintTo(const NewFileCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Mp3NewFile : public testing::TestWithParam<NewFileCase> {};
@@ -54,12 +56,11 @@ INSTANTIATE_TEST_SUITE_P(Formats, Mp3NewFile,
                                          NewFileCase{"StereoOddBuffers", {2, 44100, 128, 16}, 2050},
                                          // Far more than one encoder output buffer per call.
                                          NewFileCase{"StereoOneHugeBuffer", {2, 44100, 320, 16}, 1 << 22}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+                         testsupport::CaseName());
 
 struct InitFailureCase {
     const char* name;
     WriterFormat format;
-    friend void PrintTo(const InitFailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Mp3EncoderRefusal : public testing::TestWithParam<InitFailureCase> {};
@@ -83,14 +84,13 @@ INSTANTIATE_TEST_SUITE_P(Formats, Mp3EncoderRefusal,
                                          InitFailureCase{"EightBit", {2, 44100, 128, 8}},
                                          InitFailureCase{"NoSampleRate", {2, 0, 128, 16}},
                                          InitFailureCase{"NoBitRate", {2, 44100, 0, 16}}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+                         testsupport::CaseName());
 
 struct OpenFailureCase {
     const char* name;
     const char* relativeFile; // inside the test's folder
     bool continueExisting;
     const char* cause;
-    friend void PrintTo(const OpenFailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Mp3OpenFailure : public testing::TestWithParam<OpenFailureCase> {};
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OpenFailureCase{"ContinueMissingFile", "absent.mp3", true, "No such file or directory"},
                     OpenFailureCase{"FolderAsNewFile", "folder.mp3", false, "Is a directory"},
                     OpenFailureCase{"FolderAsContinuedFile", "folder.mp3", true, "Is a directory"}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    testsupport::CaseName());
 
 TEST(Mp3OpenFailure, ReadOnlyFileIsReportedAndKept) {
     TempFolder dir;

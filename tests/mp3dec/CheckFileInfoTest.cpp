@@ -1,10 +1,13 @@
 // CheckFileInfo of MP3 files through libRecord.so, bound as the program binds it: the library finds the
 // decoder component beside itself by absolute path and reports each file's format and exact length.
+#include "CaseNames.h"
 #include "EngineHost.h"
 #include "Mp3Files.h"
 
 namespace mp3dectest {
 namespace {
+
+using testsupport::PrintTo;
 
 class CheckMp3FileInfo : public recordtest::EngineHost, public testing::WithParamInterface<TToneCase> {};
 
@@ -31,7 +34,7 @@ const TToneCase InfoCases[] = {
     {"Variable", {.SampleRate = 22050, .Channels = 1, .Kind = Rate::Variable, .Seconds = 2.5}},
     {"Tagged", {.BitRateKbps = 128, .Id3Tags = true}},
 };
-INSTANTIATE_TEST_SUITE_P(Files, CheckMp3FileInfo, testing::ValuesIn(InfoCases), recordtest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Files, CheckMp3FileInfo, testing::ValuesIn(InfoCases), testsupport::CaseName());
 
 class Mp3Engine : public recordtest::EngineHost {};
 

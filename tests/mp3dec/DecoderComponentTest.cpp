@@ -1,6 +1,7 @@
 // The decoder component on its own, driven through its descriptor by a test host: format and exact length
 // of constant-rate, variable-rate and tagged files; a decode that delivers the whole tone; seeks; a Stop
 // that returns only after the decoding thread left every callback; files that are no MP3 audio.
+#include "CaseNames.h"
 #include "ComponentHost.h"
 #include "Mp3Files.h"
 
@@ -10,6 +11,8 @@
 
 namespace mp3dectest {
 namespace {
+
+using testsupport::PrintTo;
 
 constexpr int Writable = 32768;
 
@@ -78,7 +81,7 @@ const TToneCase ProbeCases[] = {
     {"TaggedConstant", {.BitRateKbps = 128, .Id3Tags = true}},
     {"TaggedVariable", {.Kind = Rate::Variable, .Quality = 4, .Id3Tags = true, .Seconds = 7.25}},
 };
-INSTANTIATE_TEST_SUITE_P(Files, ProbeFile, testing::ValuesIn(ProbeCases), recordtest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Files, ProbeFile, testing::ValuesIn(ProbeCases), testsupport::CaseName());
 
 class DecodeFile : public DecoderComponent, public testing::WithParamInterface<TToneCase> {};
 
@@ -105,11 +108,10 @@ const TToneCase DecodeCases[] = {
     {"VariableMono", {.SampleRate = 22050, .Channels = 1, .Kind = Rate::Variable, .Hz = 440}},
     {"Tagged", {.SampleRate = 48000, .BitRateKbps = 160, .Id3Tags = true}},
 };
-INSTANTIATE_TEST_SUITE_P(Files, DecodeFile, testing::ValuesIn(DecodeCases), recordtest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Files, DecodeFile, testing::ValuesIn(DecodeCases), testsupport::CaseName());
 
 struct TSeekCase {
     const char* name;
-    friend void PrintTo(const TSeekCase& c, std::ostream* os) { *os << c.name; }
     int positionMs;
     int expectedFrames; // of the 3 s stereo tone at 44100 Hz
 };
@@ -136,7 +138,7 @@ const TSeekCase SeekCases[] = {
     {"Start", 0, 132300},  {"OneSecond", 1000, 88200}, {"NearTheEnd", 2990, 441},
     {"AtTheEnd", 3000, 0}, {"PastTheEnd", 60000, 0},
 };
-INSTANTIATE_TEST_SUITE_P(Positions, SeekFile, testing::ValuesIn(SeekCases), recordtest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Positions, SeekFile, testing::ValuesIn(SeekCases), testsupport::CaseName());
 
 TEST_F(DecoderComponent, ASeekWhilePcmFlowsDropsWhatWasDecodedAhead) {
     const TMp3File file = Make({.Seconds = 10});
@@ -157,7 +159,6 @@ TEST_F(DecoderComponent, ASeekWhilePcmFlowsDropsWhatWasDecodedAhead) {
 
 struct TStopCase {
     const char* name;
-    friend void PrintTo(const TStopCase& c, std::ostream* os) { *os << c.name; }
     int writable;
     int writeDelayMs;
 };
@@ -182,7 +183,7 @@ const TStopCase StopCases[] = {
     {"WhileHeld", 0, 0},
     {"WhileWriting", Writable, 40},
 };
-INSTANTIATE_TEST_SUITE_P(States, StopDecoding, testing::ValuesIn(StopCases), recordtest::CaseName());
+INSTANTIATE_TEST_SUITE_P(States, StopDecoding, testing::ValuesIn(StopCases), testsupport::CaseName());
 
 TEST_F(DecoderComponent, PlayOfAnotherFileTakesOverTheRunningDecode) {
     const TMp3File first = MakeMp3(Folder, "first.mp3", {.SampleRate = 22050, .Channels = 1, .Seconds = 10});
@@ -202,7 +203,6 @@ TEST_F(DecoderComponent, PlayOfAnotherFileTakesOverTheRunningDecode) {
 
 struct TBadFileCase {
     const char* name;
-    friend void PrintTo(const TBadFileCase& c, std::ostream* os) { *os << c.name; }
     std::string bytes; // the file's content; a case named Missing has no file
 };
 
@@ -226,7 +226,7 @@ const TBadFileCase BadFiles[] = {
     {"Wave", recordtest::WavFile(2, 44100, recordtest::SampleBytes(recordtest::Tone(44100, 2, 16384)))},
     {"TagOnly", std::string("ID3\x03\x00\x00\x00\x00\x00\x10", 10) + std::string(16, '\0')},
 };
-INSTANTIATE_TEST_SUITE_P(Files, RefuseFile, testing::ValuesIn(BadFiles), recordtest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Files, RefuseFile, testing::ValuesIn(BadFiles), testsupport::CaseName());
 
 TEST_F(DecoderComponent, RefusesADirectory) {
     EXPECT_NE(Host.Decoder().Play(Folder.File("").c_str()), 0);
@@ -234,7 +234,6 @@ TEST_F(DecoderComponent, RefusesADirectory) {
 
 struct TDamageCase {
     const char* name;
-    friend void PrintTo(const TDamageCase& c, std::ostream* os) { *os << c.name; }
     double keepFraction; // of the file's bytes, from the start
     bool garbleMiddle;   // overwrite a stretch in the middle with noise
 };
@@ -265,7 +264,7 @@ const TDamageCase DamageCases[] = {
     {"CutInHalf", 0.5, false},
     {"GarbledMiddle", 1.0, true},
 };
-INSTANTIATE_TEST_SUITE_P(Files, DamagedFile, testing::ValuesIn(DamageCases), recordtest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Files, DamagedFile, testing::ValuesIn(DamageCases), testsupport::CaseName());
 
 } // namespace
 } // namespace mp3dectest

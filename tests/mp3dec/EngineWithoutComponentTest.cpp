@@ -2,6 +2,7 @@
 // its run path leads there: every MP3 probe through CheckFileInfo says that the component failed to start,
 // and a playback of an MP3 file still ends. The test binds a copy of the library from a folder of its own,
 // by absolute path, as the program binds it from its folder.
+#include "CaseNames.h"
 #include "MessageBoxRecorder.h"
 #include "Mp3Files.h"
 #include "PlaybackHost.h"
@@ -14,6 +15,8 @@
 
 namespace mp3dectest {
 namespace {
+
+using testsupport::PrintTo;
 
 const std::filesystem::path BuiltLibrary = RECORD_LIBRARY_FILE;
 
@@ -128,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Playbacks, EngineWithoutComponent,
                          testing::Values(PlaybackCase{"FromTheStart", 0, false},
                                          PlaybackCase{"FromALaterPosition", 1000, false},
                                          PlaybackCase{"StoppedBeforeItsEndCame", 0, true}),
-                         recordtest::CaseName());
+                         testsupport::CaseName());
 
 } // namespace
 } // namespace mp3dectest

@@ -1,19 +1,21 @@
 // The engine without its decoder component beside it: every probe and every start reports that the
 // component failed to start, a failed start still closes its sink, and once the component is there a later
 // probe starts it. This program lives in a folder of its own, where the component is not.
-#include "decoder/DecoderGlue.h"
-#include "decoder/InitMp3Engine.h"
 #include "InstalledFile.h"
 #include "MessageBoxRecorder.h"
 #include "Mp3Files.h"
-#include "mp3/Mp3Music.h"
 #include "RecordingSink.h"
+#include "decoder/DecoderGlue.h"
+#include "decoder/InitMp3Engine.h"
+#include "mp3/Mp3Music.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 
 namespace mp3dectest {
 namespace {
+
+using testsupport::RecordingSink;
 
 class MissingComponent : public testing::Test {
 protected:

@@ -2,16 +2,17 @@
 // in ID3 tags; and what a decode of them should give back.
 #pragma once
 
+#include "CaseNames.h"
 #include "RecordTestFiles.h"
 
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <vector>
 
 namespace mp3dectest {
 
 using recordtest::TempFolder;
+using testsupport::PrintTo;
 
 enum class Rate { Constant, Variable };
 
@@ -34,7 +35,6 @@ struct TTone {
 struct TToneCase {
     const char* name;
     TTone tone;
-    friend void PrintTo(const TToneCase& c, std::ostream* os) { *os << c.name; }
 };
 
 struct TMp3File {

@@ -1,17 +1,20 @@
 // CMp3Music's reader operations through the decoder component: probes of constant-rate, variable-rate and
 // tagged files and of files that are none; conversions into a sink from a start position to their end,
 // cancelled, refused, failing to start, or taken over by a probe.
+#include "CaseNames.h"
 #include "GlueFixture.h"
-#include "mp3/Mp3Music.h"
 #include "RecordingSink.h"
+#include "mp3/Mp3Music.h"
 
 #include <filesystem>
 
 namespace mp3dectest {
 namespace {
 
+using testsupport::PrintTo;
 using testsupport::PumpFor;
 using testsupport::PumpUntil;
+using testsupport::RecordingSink;
 
 class ProbeMp3 : public GlueFixture, public testing::WithParamInterface<TToneCase> {};
 
@@ -41,12 +44,11 @@ const TToneCase ProbeCases[] = {
     {"Variable", {.SampleRate = 48000, .Kind = Rate::Variable, .Quality = 3, .Seconds = 4.5}},
     {"Tagged", {.BitRateKbps = 96, .Id3Tags = true}},
 };
-INSTANTIATE_TEST_SUITE_P(Files, ProbeMp3, testing::ValuesIn(ProbeCases), recordtest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Files, ProbeMp3, testing::ValuesIn(ProbeCases), testsupport::CaseName());
 
 struct TNonMp3Case {
     const char* name;
     const char* bytes; // none: the file does not exist
-    friend void PrintTo(const TNonMp3Case& c, std::ostream* os) { *os << c.name; }
 };
 
 class NonMp3File : public GlueFixture, public testing::WithParamInterface<TNonMp3Case> {
@@ -90,11 +92,10 @@ const TNonMp3Case NonMp3Files[] = {
     {"Empty", ""},
     {"Text", "This is a text file, not an MP3 file.\n"},
 };
-INSTANTIATE_TEST_SUITE_P(Files, NonMp3File, testing::ValuesIn(NonMp3Files), recordtest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Files, NonMp3File, testing::ValuesIn(NonMp3Files), testsupport::CaseName());
 
 struct TPlayCase {
     const char* name;
-    friend void PrintTo(const TPlayCase& c, std::ostream* os) { *os << c.name; }
     std::int64_t startMs;
     std::int64_t frames; // that the 3 s stereo tone at 44100 Hz delivers from there
 };
@@ -109,7 +110,7 @@ TEST_P(PlayMp3, DeliversFromTheStartOnItsThreadThenClosesTheSinkOnceOnTheGuiThre
     ASSERT_EQ(music.StartConvert(&sink), win::TRUE);
     ASSERT_TRUE(PumpUntil([&] { return sink.Closes() > 0; }, 10000)) << "the conversion never ended";
 
-    EXPECT_EQ(sink.Bytes(), GetParam().frames * 4);
+    EXPECT_EQ(sink.Data().size(), static_cast<std::size_t>(GetParam().frames * 4));
     EXPECT_EQ(sink.CloseThread(), std::this_thread::get_id());
     if (sink.Blocks() > 0) {
         EXPECT_NE(sink.WriteThread(), std::this_thread::get_id());
@@ -127,7 +128,7 @@ const TPlayCase PlayCases[] = {
     {"FromTheEnd", 3000, 0},
     {"FromPastTheEnd", 3600000, 0},
 };
-INSTANTIATE_TEST_SUITE_P(Starts, PlayMp3, testing::ValuesIn(PlayCases), recordtest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Starts, PlayMp3, testing::ValuesIn(PlayCases), testsupport::CaseName());
 
 // A long file probed and converting into sink, which has taken a first block.
 class Converting : public GlueFixture {
@@ -157,7 +158,7 @@ TEST_F(Converting, CancelStopsTheDeliveryBeforeItClosesTheSinkOnce) {
 }
 
 TEST_F(Converting, ARefusedBlockStopsTheDeliveryAndClosesTheSinkOnce) {
-    Sink.RefuseBlock(3);
+    Sink.RefuseFrom(3);
     Start();
     ASSERT_TRUE(PumpUntil([&] { return Sink.Closes() > 0; }, 5000)) << "the refusal never ended it";
     PumpFor(60);

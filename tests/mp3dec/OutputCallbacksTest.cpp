@@ -1,16 +1,20 @@
 // The engine's output callbacks and hidden window, called as the component calls them: the time they
 // report, what reaches the sink, the hold, the probe's format fields, and the end and abort messages.
-#include "decoder/DecoderWindow.h"
+#include "CaseNames.h"
 #include "GlueFixture.h"
+#include "RecordingSink.h"
+#include "decoder/DecoderWindow.h"
 #include "decoder/InitMp3Engine.h"
 #include "decoder/OutputDescriptor.h"
-#include "RecordingSink.h"
 
 #include <climits>
 #include <optional>
 
 namespace mp3dectest {
 namespace {
+
+using testsupport::PrintTo;
+using testsupport::RecordingSink;
 
 class OutputCallbacks : public GlueFixture {
 protected:
@@ -31,7 +35,6 @@ protected:
 
 struct TTimeCase {
     const char* name;
-    friend void PrintTo(const TTimeCase& c, std::ostream* os) { *os << c.name; }
     int sampleRate;
     int channels;
     int bits;
@@ -61,11 +64,10 @@ const TTimeCase TimeCases[] = {
     {"NoFormatGivesTheBase", 0, 0, 16, 4096, 300, 300},
     {"FourHoursPastA32BitCount", 44100, 2, 16, 2540160000LL, {}, 14400000},
 };
-INSTANTIATE_TEST_SUITE_P(Formats, OutGetTimeCases, testing::ValuesIn(TimeCases), recordtest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Formats, OutGetTimeCases, testing::ValuesIn(TimeCases), testsupport::CaseName());
 
 struct TWriteCase {
     const char* name;
-    friend void PrintTo(const TWriteCase& c, std::ostream* os) { *os << c.name; }
     bool nullData;
     int byteCount;
     bool held;
@@ -96,7 +98,7 @@ const TWriteCase WriteCases[] = {
     {"NegativeCount", false, -16, false, false, 0, 0}, {"Held", false, 16, true, false, 0, 16},
     {"DuringAProbe", false, 16, false, true, 0, 16},
 };
-INSTANTIATE_TEST_SUITE_P(Writes, OutWriteCases, testing::ValuesIn(WriteCases), recordtest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Writes, OutWriteCases, testing::ValuesIn(WriteCases), testsupport::CaseName());
 
 TEST_F(OutputCallbacks, CanWriteSignalsTheEventAndOffersNothingWhileHeld) {
     for (const bool held : {true, false}) {
@@ -113,7 +115,6 @@ TEST_F(OutputCallbacks, CanWriteSignalsTheEventAndOffersNothingWhileHeld) {
 
 struct TInfoCase {
     const char* name;
-    friend void PrintTo(const TInfoCase& c, std::ostream* os) { *os << c.name; }
     int bitRateKbps;
     bool probing;
     bool changes;
@@ -141,11 +142,11 @@ const TInfoCase InfoCases[] = {
     {"NegativeRate", -1, true, false},
     {"NoProbe", 128, false, false},
 };
-INSTANTIATE_TEST_SUITE_P(Calls, SetInfoCases, testing::ValuesIn(InfoCases), recordtest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Calls, SetInfoCases, testing::ValuesIn(InfoCases), testsupport::CaseName());
 
 TEST_F(OutputCallbacks, ARefusalPostsOneAbortThatStopsAndClosesTheSinkOnce) {
     RecordingSink sink;
-    sink.RefuseBlock(1);
+    sink.RefuseFrom(1);
     DecoderSink = &sink;
     DecoderHold = false;
     const char data[4] = {};

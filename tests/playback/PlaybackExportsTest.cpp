@@ -1,11 +1,14 @@
 // PlayFile, PlayWomDone and StopPlay through the program's binding, with the test output standing in for
 // the sound server: what is played, what comes back, and the one end of every playback.
+#include "CaseNames.h"
 #include "PlaybackFixture.h"
 #include "win/WaveTestBackend.h"
 
 #include <cstring>
 
 namespace {
+
+using testsupport::PrintTo;
 
 using namespace playbacktest;
 using win::wavetest::Pace;
@@ -38,7 +41,6 @@ protected:
 
 struct TPlayCase {
     std::string name;
-    friend void PrintTo(const TPlayCase& c, std::ostream* os) { *os << c.name; }
     TWavShape Shape;
     std::uint32_t StartMs;
     Pace OutputPace;
@@ -86,11 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TPlayCase{"StartAtTheEnd", Wav(2, 16, 44100, 44100), 1000, Pace::AsFastAsQueued},
                     TPlayCase{"StartPastTheEnd", Wav(2, 16, 44100, 44100), 60000, Pace::AsFastAsQueued},
                     TPlayCase{"EmptyFile", Wav(2, 16, 44100, 0), 0, Pace::AsFastAsQueued}),
-    recordtest::CaseName());
+    testsupport::CaseName());
 
 struct TFailureCase {
     std::string name;
-    friend void PrintTo(const TFailureCase& c, std::ostream* os) { *os << c.name; }
     std::string Content; // of the file; empty: no file
     std::int32_t RecordType;
     win::MMRESULT OpenResult;
@@ -152,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
             "Sync", Tone, 0, win::WAVERR_SYNC,
             "The device is synchronous but waveOutOpen was called without using the WAVE_ALLOWSYNC flag."},
         TFailureCase{"OtherError", Tone, 0, win::MMSYSERR_ERROR, "WaveOutOpen failed. unknown error."}),
-    recordtest::CaseName());
+    testsupport::CaseName());
 
 TEST_F(Exports, StopPlayCutsThePlaybackReturnsEveryBufferAndPostsNoEnd) {
     EnableOutput(Pace::RealTime);

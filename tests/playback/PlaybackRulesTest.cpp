@@ -1,17 +1,19 @@
 // The player's arithmetic and its map: the pacing of the reader, the output format, PlaybackMap and the
 // refusal of blocks that cannot be played. The open error texts are checked through PlayFile.
+#include "CaseNames.h"
+#include "RecordTestFiles.h"
 #include "playback/PlaybackMap.h"
 #include "playback/PlaybackMusic.h"
-#include "RecordTestFiles.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
 
+using testsupport::PrintTo;
+
 struct TPaceCase {
     std::string name;
-    friend void PrintTo(const TPaceCase& c, std::ostream* os) { *os << c.name; }
     std::int64_t QueuedBytes;
     std::int32_t Channels, Bits, Rate;
     std::int64_t SleepMs;
@@ -36,11 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TPaceCase{"NoChannels", 6 * 32768, 0, 16, 44100, 0},
                     TPaceCase{"NoBits", 6 * 32768, 2, 0, 44100, 0},
                     TPaceCase{"NoRate", 6 * 32768, 2, 16, 0, 0}),
-    recordtest::CaseName());
+    testsupport::CaseName());
 
 struct TFormatCase {
     std::string name;
-    friend void PrintTo(const TFormatCase& c, std::ostream* os) { *os << c.name; }
     std::int32_t Channels, Bits, Rate;
     win::WORD BlockAlign;
     win::DWORD AvgBytesPerSec;
@@ -68,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OutputFormat,
                          testing::Values(TFormatCase{"CdStereo", 2, 16, 44100, 4, 176400},
                                          TFormatCase{"Mono8Bit", 1, 8, 22050, 1, 22050},
                                          TFormatCase{"Stereo24Bit", 2, 24, 48000, 6, 288000}),
-                         recordtest::CaseName());
+                         testsupport::CaseName());
 
 // Distinct handles and players; the map only compares them.
 win::HWAVEOUT Device(std::uintptr_t n) {
@@ -111,7 +112,6 @@ TEST(PlaybackMapTable, UnknownKeysFindNothingAndRemoveNothing) {
 
 struct TRefusalCase {
     std::string name;
-    friend void PrintTo(const TRefusalCase& c, std::ostream* os) { *os << c.name; }
     std::int32_t Channels, Bits, Rate;
 };
 
@@ -134,6 +134,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedBlock,
                          testing::Values(TRefusalCase{"FormatKnown", 2, 16, 44100},
                                          TRefusalCase{"FormatZero", 0, 0, 0},
                                          TRefusalCase{"NoChannels", 0, 16, 44100}),
-                         recordtest::CaseName());
+                         testsupport::CaseName());
 
 } // namespace

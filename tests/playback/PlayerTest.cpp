@@ -1,11 +1,12 @@
 // The player driven by a reader of the test's own through the test output: every playback ends once, on the
 // GUI thread, whatever step failed, and the reader goes only when it has closed its sink.
+#include "CaseNames.h"
 #include "FakeReader.h"
 #include "MessageBoxRecorder.h"
-#include "playback/Playback.h"
 #include "PlaybackHost.h"
-#include "playback/PlaybackMusic.h"
 #include "RecordTestFiles.h"
+#include "playback/Playback.h"
+#include "playback/PlaybackMusic.h"
 #include "win/WaveTestBackend.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <string>
 
 namespace {
+
+using testsupport::PrintTo;
 
 using namespace playbacktest;
 
@@ -52,7 +55,6 @@ protected:
 
 struct TEndCase {
     std::string name;
-    friend void PrintTo(const TEndCase& c, std::ostream* os) { *os << c.name; }
     bool WithReader;
     TReaderPlan Plan;
     win::wavetest::Pace Pace;
@@ -109,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TEndCase{"DeliversNothing", true, Plan(true, true, 0), Pace::AsFastAsQueued, 1, 0},
                     TEndCase{"FiveBlocksAtOnce", true, Plan(true, true, 5), Pace::AsFastAsQueued, 1, 5},
                     TEndCase{"FiveBlocksInRealTime", true, Plan(true, true, 5), Pace::RealTime, 1, 5}),
-    recordtest::CaseName());
+    testsupport::CaseName());
 
 TEST_F(Player, TakesNoBlockOnceClosed) {
     const auto probe = Play(Plan(true, true, 3, true));

@@ -1,9 +1,10 @@
 // The peak meter: measured values and the one message posted per buffer.
 #include "core/Levels.h"
 
-#include "core/EngineState.h"
+#include "CaseNames.h"
 #include "HostWindow.h"
 #include "RecordTestFiles.h"
+#include "core/EngineState.h"
 #include "win/Window.h"
 
 #include <algorithm>
@@ -12,7 +13,12 @@
 #include <string>
 #include <vector>
 
+// The engine's peak passes are named cases of the global namespace, where their lookup finds the printer.
+using testsupport::PrintTo;
+
 namespace {
+
+using testsupport::PrintTo;
 
 struct PeakCase {
     const char* name;
@@ -63,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                              31000,
                              29000},
                     PeakCase{"forty samples", LongBuffer(), -1, 31000, 22222}),
-    recordtest::CaseName());
+    testsupport::CaseName());
 
 // Quiet noise with -32768 now and then, which must not count, and one loud sample per channel at a place
 // that moves with the seed through the lanes, the chains and the last groups of a vector pass.
@@ -125,9 +131,7 @@ TEST_P(PeakPassTest, FullScaleValues) {
 
 INSTANTIATE_TEST_SUITE_P(Builds, PeakPassTest,
                          testing::ValuesIn(UsablePeakPasses().begin(), UsablePeakPasses().end()),
-                         [](const testing::TestParamInfo<TPeakPass>& pass) {
-                             return std::string(pass.param.Name);
-                         });
+                         testsupport::CaseName());
 
 TEST(PeakPasses, TheBaselineIsAlwaysThere) {
     ASSERT_FALSE(UsablePeakPasses().empty());
@@ -188,6 +192,6 @@ INSTANTIATE_TEST_SUITE_P(
                     PostCase{"before any recording reports two channels", 0, 8, 1, 1000, 20000},
                     PostCase{"no data", 2, 0, 0, 0, 0}, PostCase{"negative count", 2, -4, 0, 0, 0},
                     PostCase{"one byte", 2, 1, 1, 0, 0}),
-    recordtest::CaseName());
+    testsupport::CaseName());
 
 } // namespace

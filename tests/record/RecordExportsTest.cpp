@@ -1,5 +1,6 @@
 // libRecord.so through the program's binding, fed by the test backend: the exports' sequencing, the
 // refusals, device failures, pause, failing writers and the file exports.
+#include "CaseNames.h"
 #include "EngineHost.h"
 #include "win/WaveTestBackend.h"
 
@@ -13,6 +14,8 @@
 #include <thread>
 
 namespace {
+
+using testsupport::PrintTo;
 
 using namespace recordtest;
 namespace wavetest = win::wavetest;
@@ -167,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                         p.RecordType = RECORD_TYPE_MP3;
                         p.BitRate = 0;
                     })}),
-    recordtest::CaseName());
+    testsupport::CaseName());
 
 TEST_F(RecordExportsTest, AStartWhileTheStopIsStillFinishingIsRefused) {
     const std::string name = folder_.File("closing.wav");
@@ -263,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeviceFailureTest,
                                          DeviceFailureCase{"sixth prepare", wavetest::FailAt::Prepare, 5},
                                          DeviceFailureCase{"last add", wavetest::FailAt::Add, 31},
                                          DeviceFailureCase{"start", wavetest::FailAt::Start, 0}),
-                         recordtest::CaseName());
+                         testsupport::CaseName());
 
 TEST_F(RecordExportsTest, ADeviceLostMidRecordingStillStopsAndLeavesAValidFile) {
     wavetest::Enable(FastTone(wavetest::FailAt::MidRecording, 10));
@@ -403,7 +406,7 @@ INSTANTIATE_TEST_SUITE_P(
                     InfoCase{"three characters", "a.w", "", 0, false, {}},
                     InfoCase{"other ending", "d.ogg", "OggS", 0, false, {}},
                     InfoCase{"not a WMA file", "e.wma", "just some text", 1, true, {2, 0, 0, 0, {}, 0}}),
-    recordtest::CaseName());
+    testsupport::CaseName());
 
 TEST_F(RecordExportsTest, CheckFileInfoOfAnUnreadableWavShowsTheReadersMessage) {
     const std::string name = folder_.File("broken.wav");

@@ -1,15 +1,15 @@
 // Real sound: libRecord.so, bound as the program binds it, records the monitor of the private server's
 // test sink while paplay plays a 1 kHz tone at -6 dBFS into it; ffprobe, sox and a fitted sine check the
 // files.
-#include "EngineHost.h"
-#include "SoundCheck.h"
+#include "CaseNames.h"
+#include "ToneFixture.h"
 #include "win/WaveIn.h"
 
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 
 namespace {
+
+using testsupport::PrintTo;
 
 using namespace recordtest;
 using Clock = std::chrono::steady_clock;
@@ -17,32 +17,11 @@ using Clock = std::chrono::steady_clock;
 constexpr int Rate = 44100;
 constexpr int BufferFrames = 1024;
 
-class RecordSoundTest : public EngineHost {
+class RecordSoundTest : public ToneFixture {
 protected:
-    void SetUp() override {
-        if (std::getenv("PULSE_SERVER") == nullptr) {
-            GTEST_SKIP()
-                << "PULSE_SERVER is not set: run through scripts/test.sh, which starts a private server";
-        }
-        EngineHost::SetUp();
+    void WarmUp() override {
         device_ = TestSinkMonitor();
-        player_ = std::make_unique<TonePlayer>(folder_.File("tone.raw"));
-        ASSERT_TRUE(player_->Running());
-        WaitForTone();
-    }
-    void TearDown() override {
-        EngineHost::TearDown();
-        player_.reset();
-    }
-
-    // A throw-away recording until the tone is heard, so that the real ones start inside it.
-    void WaitForTone() {
-        ASSERT_EQ(Start(CdParams(), folder_.File("warm-up.wav"), 0, 0, 0, device_), 1);
-        ASSERT_TRUE(testsupport::PumpUntil(
-            [&] { return !host_.Levels().empty() && host_.Levels().back().Left > 15000; }, WaitMs))
-            << "the tone never reached the monitor";
-        ASSERT_TRUE(StopAndClose());
-        host_.ClearLevels();
+        RecordUntilTheTone(CdParams(), folder_.File("warm-up.wav"), device_);
     }
 
     // Records for about durationMs; the frames that the wall clock saw pass between start and stop.
@@ -83,7 +62,6 @@ protected:
     }
 
     std::uint32_t device_ = win::WAVE_MAPPER;
-    std::unique_ptr<TonePlayer> player_;
     std::size_t recordedLevels_ = 0;
 };
 
@@ -161,10 +139,7 @@ TEST_P(RecordContinueTest, KeepsTheOldAudioUpToThePositionAndAddsTheNew) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecordContinueTest,
-                         testing::Values(ContinueCase{"at the end", 100}, ContinueCase{"in the middle", 50}),
-                         [](const testing::TestParamInfo<ContinueCase>& param) {
-                             return param.param.positionPercent >= 100 ? std::string("AtTheEnd")
-                                                                       : std::string("InTheMiddle");
-                         });
+                         testing::Values(ContinueCase{"AtTheEnd", 100}, ContinueCase{"InTheMiddle", 50}),
+                         testsupport::CaseName());
 
 } // namespace

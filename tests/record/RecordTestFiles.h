@@ -2,7 +2,6 @@
 // chunk, and the fields of a WAV file read back.
 #pragma once
 
-#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -63,17 +62,6 @@ public:
 private:
     std::uint64_t savedLimit_ = 0;
     void (*savedHandler_)(int) = nullptr;
-};
-
-// Test names from a case's name field: letters and digits kept, anything else made '_'.
-struct CaseName {
-    template <typename Case> std::string operator()(const testing::TestParamInfo<Case>& param) const {
-        std::string name = param.param.name;
-        for (char& c : name) {
-            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        }
-        return name;
-    }
 };
 
 // Equal byte strings; otherwise says where they first differ instead of printing them.

@@ -2,12 +2,15 @@
 // rate, and which format records the reader accepts.
 #include "wav/WavLayout.h"
 
+#include "CaseNames.h"
 #include "RecordTestFiles.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
+
+using testsupport::PrintTo;
 
 constexpr std::uint64_t Max32 = 0xFFFFFFFFu;
 
@@ -38,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ContinueOffsetTest,
                                          ContinueCase{"position negative", -20, 3000, 1000000, 4, 0},
                                          ContinueCase{"mono frames", 1000, 3000, 1000002, 2, 333334},
                                          ContinueCase{"data of 3 GiB", 1, 2, 3221225472u, 4, 1610612736u}),
-                         recordtest::CaseName());
+                         testsupport::CaseName());
 
 struct LimitCase {
     const char* name;
@@ -68,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LimitCase{"crossing cuts a frame", 46, 4294967256u - 1002, 4096, 1000},
                     LimitCase{"full", 46, 4294967256u, 4096, 0},
                     LimitCase{"continued file with a late data chunk", 1000, 4294966000u, 4096, 300}),
-    recordtest::CaseName());
+    testsupport::CaseName());
 
 TEST(ReaderStartOffset, FiveMillisecondsOfCdAudioStartAt880Bytes) {
     const TPcmFormat stereo = RecordingFormat(2, 44100, 16);
@@ -113,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"bits zero", {1, 2, 44100, 0, 0, 0, 0}, 16, false},
                     FormatCase{"bits 12", {1, 2, 44100, 0, 4, 12, 0}, 16, false},
                     FormatCase{"bits 40", {1, 2, 44100, 0, 10, 40, 0}, 16, false}),
-    recordtest::CaseName());
+    testsupport::CaseName());
 
 TEST(FormatRecord, NewFileRecordBytes) {
     const TFormatRecord record = EncodeFormat(RecordingFormat(2, 44100, 16));

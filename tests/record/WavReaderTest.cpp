@@ -1,5 +1,6 @@
 // CWavMusic as a reader: format and length with the texts of unreadable files, and the worker thread's
 // delivery into a sink from a start position, with cancel, refusal and release right after cancel.
+#include "CaseNames.h"
 #include "MessageBoxRecorder.h"
 #include "RecordTestFiles.h"
 #include "RecordingSink.h"
@@ -11,13 +12,14 @@ namespace {
 
 using recordtest::Chunk;
 using recordtest::PcmFormatPayload;
-using recordtest::RecordingSink;
 using recordtest::Riff;
 using recordtest::SameBytes;
 using recordtest::SampleBytes;
 using recordtest::TempFolder;
 using recordtest::Tone;
 using recordtest::WriteBytes;
+using testsupport::PrintTo;
+using testsupport::RecordingSink;
 
 constexpr int WaitMs = 10000;
 
@@ -89,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Can''t find data riff/chunk!", 0, 0, 0, 0},
         InfoCase{"not RIFF", std::string(100, 'z'), false, "Can''t find WAVE riff/chunk!", 0, 0, 0, 0},
         InfoCase{"empty file", std::string(), false, "Can''t find WAVE riff/chunk!", 0, 0, 0, 0}),
-    recordtest::CaseName());
+    testsupport::CaseName());
 
 TEST(WavInfoOpen, MissingFileReportsAnOpenText) {
     const TempFolder folder;
@@ -148,10 +150,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, WavReaderStartTest,
                          testing::Values(StartCase{"from the start", 0, 0}, StartCase{"from 5 ms", 5, 880},
                                          StartCase{"from 1 s", 1000, 176400},
                                          StartCase{"past the end", 60000, 400000}),
-                         recordtest::CaseName());
+                         testsupport::CaseName());
 
 TEST_F(WavReaderTest, ARefusedBlockEndsTheDelivery) {
-    sink_.RefuseAfter(2);
+    sink_.RefuseFrom(3);
     ASSERT_TRUE(reader_->StartConvert(&sink_));
     ASSERT_TRUE(sink_.WaitClosed(WaitMs));
     EXPECT_TRUE(SameBytes(sink_.Data(), data_.substr(0, 2 * 32768)));

@@ -1,5 +1,6 @@
 // CWavMusic as a writer: new files byte for byte, continued files, refusals that leave the file alone,
 // the texts of open and chunk failures, and a full disk.
+#include "CaseNames.h"
 #include "MessageBoxRecorder.h"
 #include "RecordTestFiles.h"
 #include "wav/WavMusic.h"
@@ -19,6 +20,7 @@ using recordtest::TempFolder;
 using recordtest::Tone;
 using recordtest::WavFile;
 using recordtest::WriteBytes;
+using testsupport::PrintTo;
 
 // A writer set up as StartRecord sets one up.
 std::unique_ptr<CWavMusic> RecordingWriter(const std::string& fileName, int channels = 2,
@@ -108,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WavContinueTest,
                                          ContinueCase{"in the middle", 250, 1000, 44100},
                                          ContinueCase{"from the start", 0, 1000, 0},
                                          ContinueCase{"old length unknown", 300, 0, 176400}),
-                         recordtest::CaseName());
+                         testsupport::CaseName());
 
 struct RefusalCase {
     const char* name;
@@ -148,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Chunk not found. data"},
         RefusalCase{"no fmt chunk", Riff("WAVE", Chunk("data", OldData)), "Chunk not found. fmt"},
         RefusalCase{"not a WAVE form", Riff("AVI ", Chunk("data", OldData)), "RIFF not found. WAVE"}),
-    recordtest::CaseName());
+    testsupport::CaseName());
 
 TEST_F(WavWriterTest, OpenFailuresReportTheOpenTextAndFail) {
     const std::string missing = folder_.File("missing.wav");

@@ -21,13 +21,6 @@ constexpr double ToneHz = 1000.0;
 // Long enough for a loaded machine; the waits end as soon as their condition holds.
 constexpr int TimeoutMs = 5000;
 
-// Names a parameterised case after its case's name.
-struct CaseName {
-    template <typename Info> std::string operator()(const Info& testInfo) const {
-        return testInfo.param.name;
-    }
-};
-
 win::WAVEFORMATEX Pcm16(win::DWORD sampleRate, win::WORD channels);
 
 struct Delivery {

@@ -1,12 +1,14 @@
 // Device names cut to the capabilities record's field without splitting a UTF-8 sequence.
 #include "DeviceName.h"
 
-#include "CaptureHarness.h"
+#include "CaseNames.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
+
+using testsupport::PrintTo;
 
 struct NameCase {
     const char* name;
@@ -44,6 +46,6 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"FourByteAtTheEdge", CutFourByte, 32, std::string(28, 'a')},
                       NameCase{"TwoByteFits", FitsTwoByte, 32, FitsTwoByte},
                       NameCase{"OneByteField", "abc", 1, ""}),
-    wavetests::CaseName());
+    testsupport::CaseName());
 
 } // namespace

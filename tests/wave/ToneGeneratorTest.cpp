@@ -2,7 +2,7 @@
 // tones that repeat after a whole number of frames and for those that do not.
 #include "ToneGenerator.h"
 
-#include "CaptureHarness.h"
+#include "CaseNames.h"
 
 #include <cmath>
 #include <cstdint>
@@ -13,6 +13,8 @@
 #include <vector>
 
 namespace {
+
+using testsupport::PrintTo;
 
 struct ToneCase {
     const char* name;
@@ -59,6 +61,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ToneGeneratorTest,
                                            ToneCase{"FractionOfAHertz", 440.5, 0.25, 44100, 2},
                                            ToneCase{"AboveAnyTable", 1001.0, 0.5, 384000, 1},
                                            ToneCase{"Silence", 0.0, 0.5, 22050, 2}),
-                         wavetests::CaseName());
+                         testsupport::CaseName());
 
 } // namespace

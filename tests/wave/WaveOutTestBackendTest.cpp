@@ -1,6 +1,7 @@
 // Wave-out semantics checked against the test backend: the messages and their order, reset, close, header
 // rules, result codes and writes from another thread.
 #include "CaptureHarness.h"
+#include "CaseNames.h"
 #include "MessageBoxRecorder.h"
 #include "PlaybackHost.h"
 #include "win/WaveOut.h"
@@ -18,6 +19,7 @@ using namespace win;
 using namespace wavetests;
 using playbacktest::PlaybackHost;
 using playbacktest::THostEvent;
+using testsupport::PrintTo;
 
 // Buffers owned by the test; each holds byteCount bytes.
 class OutputBuffers {
@@ -161,7 +163,6 @@ struct THeaderCase {
     // Runs on an open real-time device with one long buffer queued; returns the call's result.
     MMRESULT (*call)(HWAVEOUT device, WAVEHDR& queued, WAVEHDR& fresh);
     MMRESULT expected;
-    friend void PrintTo(const THeaderCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WaveOutHeaderRules : public WaveOutBackend, public testing::WithParamInterface<THeaderCase> {};
@@ -208,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
         THeaderCase{"UnknownHandle",
                     [](HWAVEOUT, WAVEHDR&, WAVEHDR&) { return waveOutReset(reinterpret_cast<HWAVEOUT>(16)); },
                     MMSYSERR_INVALHANDLE}),
-    [](const auto& param) { return param.param.name; });
+    testsupport::CaseName());
 
 WAVEFORMATEX Pcm(WORD channels, WORD bits, DWORD rate) {
     WAVEFORMATEX format{WAVE_FORMAT_PCM, channels, rate, 0, static_cast<WORD>(channels * bits / 8), bits, 0};
@@ -223,7 +224,6 @@ struct TOpenCase {
     DWORD flags;
     MMRESULT backendResult;
     MMRESULT expected;
-    friend void PrintTo(const TOpenCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WaveOutOpenResults : public WaveOutBackend, public testing::WithParamInterface<TOpenCase> {};
@@ -274,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                   MMSYSERR_NODRIVER},
         TOpenCase{"RefusedNoMemory", Pcm(2, 16, 44100), WAVE_MAPPER, Window, MMSYSERR_NOMEM, MMSYSERR_NOMEM},
         TOpenCase{"RefusedSync", Pcm(2, 16, 44100), WAVE_MAPPER, Window, WAVERR_SYNC, WAVERR_SYNC}),
-    [](const auto& param) { return param.param.name; });
+    testsupport::CaseName());
 
 TEST_F(WaveOutBackend, OpenRefusesAMissingWindowOrHandleSlot) {
     const WAVEFORMATEX format = Pcm16(Rate, 2);

@@ -3,6 +3,7 @@
 #include "win/WaveTestBackend.h"
 
 #include "CaptureHarness.h"
+#include "CaseNames.h"
 #include "MessageBoxRecorder.h"
 #include "WaveInTestCalls.h"
 
@@ -19,6 +20,8 @@ namespace {
 
 using namespace win;
 using namespace wavetests;
+using testsupport::CaseName;
+using testsupport::PrintTo;
 
 wavetest::Config With(wavetest::Pace pace, wavetest::FailAt failAt = wavetest::FailAt::Nothing,
                       UINT failAfter = 0, MMRESULT failResult = MMSYSERR_ERROR) {

@@ -2,7 +2,7 @@
 // the recorder's held boxes.
 #include "win/MessageBox.h"
 
-#include "CaseName.h"
+#include "CaseNames.h"
 #include "MessageBoxRecorder.h"
 #include "QueueFixture.h"
 #include "TestWindow.h"
@@ -20,7 +20,9 @@
 namespace wintest {
 namespace {
 
+using testsupport::CaseName;
 using testsupport::MessageBoxRecorder;
+using testsupport::PrintTo;
 using testsupport::PumpUntil;
 using win::WM_USER;
 

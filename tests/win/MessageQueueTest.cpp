@@ -1,5 +1,5 @@
 // Posting, ordering, filters, stale handles, destruction, quit and sent messages.
-#include "CaseName.h"
+#include "CaseNames.h"
 #include "MessageBoxRecorder.h"
 #include "QueueFixture.h"
 #include "TestWindow.h"
@@ -17,6 +17,8 @@
 namespace wintest {
 namespace {
 
+using testsupport::CaseName;
+using testsupport::PrintTo;
 using win::WM_USER;
 
 constexpr int PumpTimeoutMs = 5000;

@@ -1,7 +1,7 @@
 // Events: reset modes, time-outs, waking across threads and dead handles.
 #include "win/Sync.h"
 
-#include "CaseName.h"
+#include "CaseNames.h"
 
 #include <atomic>
 #include <chrono>
@@ -12,6 +12,9 @@
 
 namespace wintest {
 namespace {
+
+using testsupport::CaseName;
+using testsupport::PrintTo;
 
 constexpr win::DWORD ShortWaitMs = 20;
 

@@ -1,7 +1,7 @@
 // Tick count, MulDiv, the version word and thread ids.
 #include "win/System.h"
 
-#include "CaseName.h"
+#include "CaseNames.h"
 
 #include <chrono>
 #include <climits>
@@ -11,6 +11,9 @@
 
 namespace wintest {
 namespace {
+
+using testsupport::CaseName;
+using testsupport::PrintTo;
 
 struct MulDivCase {
     const char* name;

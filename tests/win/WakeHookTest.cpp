@@ -1,5 +1,5 @@
 // The toolkit's wake hook and re-entrant draining.
-#include "CaseName.h"
+#include "CaseNames.h"
 #include "QueueFixture.h"
 #include "TestWindow.h"
 #include "WindowTestCalls.h"
@@ -19,6 +19,8 @@
 namespace wintest {
 namespace {
 
+using testsupport::CaseName;
+using testsupport::PrintTo;
 using win::WM_USER;
 
 // Counts hook calls and the threads they came from.

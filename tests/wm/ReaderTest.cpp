@@ -1,6 +1,7 @@
 // The asynchronous reader: the order of its reports, the user clock, starting at a position, stopping,
 // closing, outputs that are not audio, frames that do not fit their output, and files it cannot open.
 #include "AsfTestFile.h"
+#include "CaseNames.h"
 #include "RecordTestFiles.h"
 #include "WmTestSupport.h"
 #include "win/WideText.h"
@@ -12,6 +13,8 @@ using namespace win;
 using namespace wmtest;
 
 namespace {
+
+using testsupport::PrintTo;
 
 constexpr int Rate = 22050;
 
@@ -192,6 +195,6 @@ TEST_P(UnreadableFile, OpenedReportCarriesAFailure) {
 INSTANTIATE_TEST_SUITE_P(Files, UnreadableFile,
                          testing::Values(UnreadableCase{"Missing", nullptr}, UnreadableCase{"Empty", ""},
                                          UnreadableCase{"NotAsf", "RIFF\x24\0\0\0WAVEfmt "}),
-                         recordtest::CaseName());
+                         testsupport::CaseName());
 
 } // namespace

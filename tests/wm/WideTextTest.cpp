@@ -2,11 +2,14 @@
 // never split a surrogate pair.
 #include "win/WideText.h"
 
+#include "CaseNames.h"
 #include "RecordTestFiles.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using testsupport::PrintTo;
 
 struct TextCase {
     const char* name;
@@ -28,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, WideText,
                                          TextCase{"BytesThatAreNotUtf8", "a\xFF\xC3", u"a\xDCFF\xDCC3"},
                                          TextCase{"OverlongForm", "\xC0\xAF", u"\xDCC0\xDCAF"},
                                          TextCase{"EncodedSurrogate", "\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"}),
-                         recordtest::CaseName());
+                         testsupport::CaseName());
 
 TEST(WideTextFromFiles, AnUnpairedSurrogateFromAFileBecomesTheReplacementCharacter) {
     EXPECT_EQ(win::Utf16ToUtf8(u"x\xD800y"), "x\xEF\xBF\xBDy");
@@ -52,6 +55,6 @@ INSTANTIATE_TEST_SUITE_P(Cuts, CutUtf16,
                                          CutCase{"Plain", u"abcd", 2, u"ab"},
                                          CutCase{"InsideAPair", u"a\U0001F3B5", 2, u"a"},
                                          CutCase{"AfterAPair", u"\U0001F3B5b", 2, u"\U0001F3B5"}),
-                         recordtest::CaseName());
+                         testsupport::CaseName());
 
 } // namespace

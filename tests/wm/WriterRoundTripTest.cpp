@@ -1,5 +1,6 @@
 // Files written by the runtime's writer: what ffprobe and ffmpeg say of them, and what the runtime's own
 // reader decodes from them.
+#include "CaseNames.h"
 #include "RecordTestFiles.h"
 #include "WmTestSupport.h"
 #include "win/WideText.h"
@@ -11,6 +12,8 @@ using namespace win;
 using namespace wmtest;
 
 namespace {
+
+using testsupport::PrintTo;
 
 struct FormatCase {
     const char* name;
@@ -103,6 +106,6 @@ INSTANTIATE_TEST_SUITE_P(Formats, WriterRoundTrip,
                                          FormatCase{"Mono8000At24", 8000, 1, 24},
                                          FormatCase{"Stereo48000At192", 48000, 2, 192},
                                          FormatCase{"Stereo11025At64", 11025, 2, 64}),
-                         recordtest::CaseName());
+                         testsupport::CaseName());
 
 } // namespace

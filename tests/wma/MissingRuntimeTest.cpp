@@ -1,17 +1,18 @@
 // The engine without the media runtime's module beside it: every factory fails as a runtime that is not
 // installed does, every WMA operation reports and fails without a crash, and once the module is there the
 // next operation works. This program lives in a folder of its own, where the module is not.
+#include "CaseNames.h"
 #include "InstalledFile.h"
 #include "MessageBoxRecorder.h"
 #include "RecordTestFiles.h"
+#include "RecordingSink.h"
 #include "RuntimeExports.h"
-#include "wma/WmaMusic.h"
 #include "WmaTestFiles.h"
-#include "WmaTestSink.h"
 #include "win/Module.h"
 #include "win/WmEditor.h"
 #include "win/WmReader.h"
 #include "win/WmWriter.h"
+#include "wma/WmaMusic.h"
 
 #include <cstdint>
 #include <dlfcn.h>
@@ -24,6 +25,8 @@
 using namespace win;
 
 namespace {
+
+using testsupport::PrintTo;
 
 const std::filesystem::path ModulePath = BesideModuleOf(&ModulePath, wm::RuntimeFileName);
 
@@ -80,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         FactoryCase{"FileSink", [] { return Try<IWMWriterFileSink>(WMCreateWriterFileSink); }},
         FactoryCase{"ProfileManager", [] { return Try<IWMProfileManager>(WMCreateProfileManager); }},
         FactoryCase{"Editor", [] { return Try<IWMMetadataEditor>(WMCreateEditor); }}),
-    recordtest::CaseName());
+    testsupport::CaseName());
 
 TEST_F(MissingRuntime, EveryOperationReportsAndFails) {
     CWmaMusic writer(file_.c_str());
@@ -93,7 +96,7 @@ TEST_F(MissingRuntime, EveryOperationReportsAndFails) {
 
     CWmaMusic reader(file_.c_str());
     EXPECT_EQ(reader.GetMusicInfo(), FALSE);
-    WmaTestSink sink;
+    testsupport::RecordingSink sink;
     EXPECT_EQ(reader.StartConvert(&sink), FALSE);
     EXPECT_EQ(reader.GetSongInfo(), FALSE);
     EXPECT_EQ(boxes_.Texts(), (std::vector<std::string>{"Create Wma Writer Failed. - " + file_,

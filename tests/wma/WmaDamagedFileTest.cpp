@@ -2,10 +2,10 @@
 // conversion that starts still ends with exactly one close of its sink.
 #include "MessageBoxRecorder.h"
 #include "RecordTestFiles.h"
+#include "RecordingSink.h"
 #include "WmaDamage.h"
-#include "wma/WmaMusic.h"
 #include "WmaTestFiles.h"
-#include "WmaTestSink.h"
+#include "wma/WmaMusic.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +40,11 @@ TEST(WmaDamagedFile, EveryOperationEndsAndFailuresAreReported) {
         EXPECT_TRUE(informed == TRUE || reported(0));
 
         std::size_t boxesBefore = boxes.Texts().size();
-        WmaTestSink sink;
+        testsupport::RecordingSink sink;
         {
             CWmaMusic reader(file.c_str());
             if (reader.StartConvert(&sink) == TRUE) {
-                EXPECT_TRUE(sink.WaitClosed()) << "the conversion did not end";
+                EXPECT_TRUE(sink.WaitClosed(wmatest::ConversionWaitMs)) << "the conversion did not end";
             } else {
                 EXPECT_TRUE(reported(boxesBefore));
             }

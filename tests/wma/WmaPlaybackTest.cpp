@@ -1,6 +1,7 @@
 // WMA playbacks through the exports against the test backend: a playback that ended, by itself or by
 // StopPlay, and every CheckFileInfo leave no reader thread and no open file behind, and the player is closed
 // once.
+#include "CaseNames.h"
 #include "PlaybackFixture.h"
 #include "WmaTestFiles.h"
 #include "win/WaveTestBackend.h"
@@ -8,6 +9,8 @@
 #include <filesystem>
 
 namespace {
+
+using testsupport::PrintTo;
 
 using namespace playbacktest;
 using win::wavetest::Pace;
@@ -128,7 +131,7 @@ TEST_P(WmaPlayback, LeavesNoReaderBehindAndClosesThePlayerOnce) {
 INSTANTIATE_TEST_SUITE_P(Ends, WmaPlayback,
                          testing::Values(PlaybackCase{"ByItself", false, Pace::AsFastAsQueued},
                                          PlaybackCase{"ByStopPlay", true, Pace::RealTime}),
-                         recordtest::CaseName());
+                         testsupport::CaseName());
 
 class WmaFileInfo : public EnginePlayback {};
 

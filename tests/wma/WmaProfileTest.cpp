@@ -1,9 +1,10 @@
 // The custom profile: which format of the codec list AddAudioStream takes, and the stream it adds.
+#include "CaseNames.h"
 #include "ComObject.h"
 #include "MessageBoxRecorder.h"
 #include "RecordTestFiles.h"
-#include "wma/WmaMusic.h"
 #include "win/WaveIn.h"
+#include "wma/WmaMusic.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 using namespace win;
 
 namespace {
+
+using testsupport::PrintTo;
 
 struct ListedFormat {
     WORD tag = WAVE_FORMAT_WMAUDIO2;
@@ -177,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                    E_FAIL,
                    0},
         ChoiceCase{"NoCodec", 128000, {}, WMERR_NO_MATCHING_FORMAT, 0}),
-    recordtest::CaseName());
+    testsupport::CaseName());
 
 TEST(CustomProfile, RealCodecListHasTheOptionsDialogsFormats) {
     CWmaMusic music("unused.wma");

@@ -1,12 +1,12 @@
 // CWmaMusic as a reader: format and length from the header's attributes, conversion into a sink, cancel,
 // refusal, destruction while converting, and the reader callback itself.
-#include "MessageBoxRecorder.h"
+#include "CaseNames.h"
 #include "RecordTestFiles.h"
+#include "RecordingSink.h"
 #include "WmTestSupport.h"
+#include "WmaFileFixture.h"
 #include "wma/WmaCallback.h"
 #include "wma/WmaMusic.h"
-#include "WmaTestFiles.h"
-#include "WmaTestSink.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +15,12 @@ using namespace wmatest;
 
 namespace {
 
-class WmaReaderTest : public testing::Test {
+using testsupport::PrintTo;
+using testsupport::RecordingSink;
+
+class WmaReaderTest : public WmaFileFixture {
 protected:
-    void SetUp() override {
-        file_ = folder_.File("tone.wma");
-        ASSERT_TRUE(WriteToneFile(file_, 22050, 1, 32, 3.0));
-    }
-    testsupport::MessageBoxRecorder boxes_;
-    recordtest::TempFolder folder_;
-    std::string file_;
+    WmaReaderTest() : WmaFileFixture(3.0) {}
 };
 
 struct InfoCase {
@@ -59,14 +56,14 @@ INSTANTIATE_TEST_SUITE_P(
         InfoCase{"DurationIn4Bytes", {{u"Duration", WMT_TYPE_DWORD, Dword(1'234'567)}}, 32, 123},
         InfoCase{
             "QwordDurationOf4BytesSkipped", {{u"Duration", WMT_TYPE_QWORD, Dword(1'234'567)}}, 32, 3000}),
-    recordtest::CaseName());
+    testsupport::CaseName());
 
 TEST_F(WmaReaderTest, ConvertsTheWholeFileIntoTheSinkAndClosesItOnce) {
-    WmaTestSink sink;
+    RecordingSink sink;
     CWmaMusic music(file_.c_str());
     ASSERT_EQ(music.GetMusicInfo(), TRUE);
     ASSERT_EQ(music.StartConvert(&sink), TRUE);
-    ASSERT_TRUE(sink.WaitClosed());
+    ASSERT_TRUE(sink.WaitClosed(ConversionWaitMs));
     const auto pcm = sink.Samples();
     EXPECT_GE(pcm.size(), 3u * 22050);
     EXPECT_LE(pcm.size(), 3u * 22050 + 1024);
@@ -91,11 +88,11 @@ TEST_F(WmaReaderTest, NamesWithAColonOrBytesThatAreNotUtf8AreOpenedAsTheyAre) {
 }
 
 TEST_F(WmaReaderTest, StartsAtTheStartPositionAndGetsOneSecondAtATime) {
-    WmaTestSink sink;
+    RecordingSink sink;
     CWmaMusic music(file_.c_str());
     music.MusicAttributes.StartMs = 1500;
     ASSERT_EQ(music.StartConvert(&sink), TRUE);
-    ASSERT_TRUE(sink.WaitClosed());
+    ASSERT_TRUE(sink.WaitClosed(ConversionWaitMs));
     EXPECT_NEAR(double(sink.Samples().size()), 1.5 * 22050, 1024.0);
     // 15,000,000 at the start, one second more at the started status and at each OnTime.
     EXPECT_GE(music.UserClock, 25'000'000 + 10'000'000);
@@ -104,10 +101,11 @@ TEST_F(WmaReaderTest, StartsAtTheStartPositionAndGetsOneSecondAtATime) {
 
 TEST_F(WmaReaderTest, ARefusingSinkStopsTheReaderAndIsClosedOnce) {
     ASSERT_TRUE(WriteToneFile(file_, 22050, 1, 32, 20.0));
-    WmaTestSink sink(2);
+    RecordingSink sink;
+    sink.RefuseFrom(3);
     auto music = std::make_unique<CWmaMusic>(file_.c_str());
     ASSERT_EQ(music->StartConvert(&sink), TRUE);
-    ASSERT_TRUE(sink.WaitClosed());
+    ASSERT_TRUE(sink.WaitClosed(ConversionWaitMs));
     music.reset(); // closes the reader: whatever it still had reported has arrived
     EXPECT_GE(sink.Blocks(), 3);
     EXPECT_LT(sink.Samples().size(), 10u * 22050); // far from the whole file
@@ -116,17 +114,17 @@ TEST_F(WmaReaderTest, ARefusingSinkStopsTheReaderAndIsClosedOnce) {
 
 TEST_F(WmaReaderTest, DestroyedWhileConvertingTheSinkIsClosedOnceAndCalledNoMore) {
     ASSERT_TRUE(WriteToneFile(file_, 22050, 1, 32, 20.0));
-    WmaTestSink sink;
+    RecordingSink sink;
     auto music = std::make_unique<CWmaMusic>(file_.c_str());
     ASSERT_EQ(music->StartConvert(&sink), TRUE);
     music->CancelConvert();
     music.reset();
     const int blocks = sink.Blocks();
     EXPECT_EQ(sink.Closes(), 1);
-    WmaTestSink other;
+    RecordingSink other;
     CWmaMusic next(file_.c_str());
     ASSERT_EQ(next.StartConvert(&other), TRUE);
-    ASSERT_TRUE(other.WaitClosed());
+    ASSERT_TRUE(other.WaitClosed(ConversionWaitMs));
     EXPECT_EQ(sink.Blocks(), blocks);
     EXPECT_EQ(sink.Closes(), 1);
 }
@@ -141,11 +139,11 @@ TEST_F(WmaReaderTest, AFileWhoseFirstOutputIsNotAudio) {
     CWmaMusic info(file.c_str());
     EXPECT_EQ(info.GetMusicInfo(), FALSE);
     EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{"Type unmatched. - " + file});
-    WmaTestSink sink;
+    RecordingSink sink;
     CWmaMusic music(file.c_str());
     ASSERT_EQ(music.StartConvert(&sink), TRUE);
     EXPECT_EQ(music.AudioOutput, 1);
-    ASSERT_TRUE(sink.WaitClosed());
+    ASSERT_TRUE(sink.WaitClosed(ConversionWaitMs));
     // Only the audio output reached the sink: PCM of the tone, not the video's stored bytes.
     EXPECT_NEAR(wmtest::ToneLevel(sink.Samples(), 1, 22050, 0, 22050), 0.125, 0.03);
     EXPECT_EQ(sink.Closes(), 1);
@@ -164,7 +162,7 @@ TEST_P(OpenFailure, IsReportedOnceAndDeliversNothing) {
     if (GetParam().content != nullptr) {
         recordtest::WriteBytes(file, GetParam().content);
     }
-    WmaTestSink sink;
+    RecordingSink sink;
     CWmaMusic music(file.c_str());
     EXPECT_EQ(music.GetMusicInfo(), FALSE);
     EXPECT_EQ(music.StartConvert(&sink), FALSE);
@@ -180,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Files, OpenFailure,
                                                          "Unknown Error while open wma file."},
                                          OpenFailureCase{"NotAsf", "not a media file at all, just text",
                                                          "Unknown Error while open wma file."}),
-                         recordtest::CaseName());
+                         testsupport::CaseName());
 
 TEST(WmaCallback, HandsOutItsFourInterfacesAndNoOther) {
     struct Case {
@@ -211,7 +209,7 @@ TEST(WmaCallback, HandsOutItsFourInterfacesAndNoOther) {
 }
 
 TEST(WmaCallback, SamplesOfOtherOutputsAndReportsWithoutContextReachNoSink) {
-    WmaTestSink sink;
+    RecordingSink sink;
     CWmaMusic music("unused.wma");
     music.Sink = &sink;
     music.AudioOutput = 1;

@@ -1,15 +1,16 @@
 // Real sound into WMA and back: libRecord.so, bound as the program binds it, records the monitor of the
 // private server's test sink while a 1 kHz tone at -6 dBFS plays into it; ffprobe, ffmpeg and CheckFileInfo
 // check the files, and the player plays them into the second sink, whose monitor the test records.
-#include "EngineHost.h"
+#include "CaseNames.h"
 #include "SinkRecording.h"
-#include "SoundCheck.h"
+#include "ToneFixture.h"
 #include "WmTestSupport.h"
 
 #include <chrono>
-#include <cstdlib>
 
 namespace {
+
+using testsupport::PrintTo;
 
 using namespace recordtest;
 using Clock = std::chrono::steady_clock;
@@ -21,22 +22,9 @@ struct RecordCase {
     std::int32_t kilobits;
 };
 
-class WmaRecordSound : public EngineHost, public testing::WithParamInterface<RecordCase> {
+class WmaRecordSound : public ToneFixture, public testing::WithParamInterface<RecordCase> {
 protected:
     static void SetUpTestSuite() { playbacktest::SendPlaybackToSecondSink(); }
-    void SetUp() override {
-        if (std::getenv("PULSE_SERVER") == nullptr) {
-            GTEST_SKIP()
-                << "PULSE_SERVER is not set: run through scripts/test.sh, which starts a private server";
-        }
-        EngineHost::SetUp();
-        player_ = std::make_unique<TonePlayer>(folder_.File("tone.raw"));
-        ASSERT_TRUE(player_->Running());
-    }
-    void TearDown() override {
-        EngineHost::TearDown();
-        player_.reset();
-    }
 
     // Records about three seconds of the tone into fileName in the case's format; the recording's wall time
     // in seconds.
@@ -59,8 +47,6 @@ protected:
         EXPECT_TRUE(StopAndClose());
         return seconds;
     }
-
-    std::unique_ptr<TonePlayer> player_;
 };
 
 TEST_P(WmaRecordSound, RecordsTheToneWithItsDurationAndBitRate) {
@@ -123,6 +109,6 @@ TEST_P(WmaRecordSound, ThePlayerDeliversTheRecordingWholeAndStopPlayCutsIt) {
 INSTANTIATE_TEST_SUITE_P(Formats, WmaRecordSound,
                          testing::Values(RecordCase{"Stereo44100At128", 44100, 2, 128},
                                          RecordCase{"Mono22050At32", 22050, 1, 32}),
-                         CaseName());
+                         testsupport::CaseName());
 
 } // namespace

@@ -1,10 +1,10 @@
 // CWmaMusic's tag: the six texts to the header's attributes and back, the fallbacks, numbers and genres,
 // files tagged by other programs, and our tags as other programs read them.
-#include "MessageBoxRecorder.h"
+#include "CaseNames.h"
 #include "RecordTestFiles.h"
 #include "WmTestSupport.h"
+#include "WmaFileFixture.h"
 #include "wma/WmaMusic.h"
-#include "WmaTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,11 @@ using namespace wmatest;
 
 namespace {
 
-class WmaTagsTest : public testing::Test {
+using testsupport::PrintTo;
+
+class WmaTagsTest : public WmaFileFixture {
 protected:
-    void SetUp() override {
-        file_ = folder_.File("tone.wma");
-        ASSERT_TRUE(WriteToneFile(file_, 22050, 1, 32, 1.0));
-    }
+    WmaTagsTest() : WmaFileFixture(1.0) {}
     TTagInfo Read() {
         CWmaMusic music(file_.c_str());
         EXPECT_EQ(music.GetSongInfo(), TRUE);
@@ -29,9 +28,6 @@ protected:
         music.MusicAttributes.TagInfo = tags;
         EXPECT_EQ(music.SetSongInfo(), TRUE);
     }
-    testsupport::MessageBoxRecorder boxes_;
-    recordtest::TempFolder folder_;
-    std::string file_;
 };
 
 const TTagInfo Full{"Grüße 🎵", "Artist", "Album", "07", "2024", "Rock"};
@@ -103,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"GenreInOtherCase", {"", "", "", "", "", "rock"}, 0, std::nullopt},
         WriteCase{"GenrePastTheFirst126", {"", "", "", "", "", "Christian Rock "}, 0, std::nullopt},
         WriteCase{"LastGenreOfTheTable", {"", "", "", "", "", "Dance Hall"}, 0, 125u}),
-    recordtest::CaseName());
+    testsupport::CaseName());
 
 struct ReadCase {
     const char* name;
@@ -161,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"YearAsWord", {{u"WM/Year", WMT_TYPE_WORD, {0xFF, 0xFF}}}, {"", "", "", "", "65535", ""}},
         ReadCase{
             "AlbumAsBinaryIgnored", {{u"WM/AlbumTitle", WMT_TYPE_BINARY, {1, 2}}}, {"", "", "", "", "", ""}}),
-    recordtest::CaseName());
+    testsupport::CaseName());
 
 TEST_F(WmaTagsTest, AllSixTextsEmptyTouchesNothing) {
     const std::string before = recordtest::ReadBytes(file_);

@@ -11,6 +11,9 @@
 
 namespace wmatest {
 
+// Long enough for a loaded machine; a wait ends as soon as the conversion does.
+constexpr int ConversionWaitMs = 20000;
+
 // A WMA file of a 1 kHz tone at half of full scale, written by a CWmaMusic writer in 4096-byte blocks.
 bool WriteToneFile(const std::string& fileName, int sampleRate, int channels, int kilobits, double seconds);
 
