@@ -1,4 +1,5 @@
 // The command line: the switch table and its edge cases, and the command-line recording.
+#include "CaseNames.h"
 #include "RecordingFixture.h"
 #include "ui_Zorvane.h"
 
@@ -17,6 +18,10 @@ struct SwitchCase {
     bool StartHidden;
     std::int32_t MixerFlag;
 };
+
+void PrintTo(const SwitchCase& c, std::ostream* out) {
+    *out << "Label=" << testsupport::Quoted(c.Label);
+}
 
 class SwitchTest : public RecordingTest, public ::testing::WithParamInterface<SwitchCase> {
 protected:

@@ -1,6 +1,8 @@
 // The shared tables and DigitsToInt.
 #include "common.h"
 
+#include "CaseNames.h"
+
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -10,6 +12,10 @@ struct DigitsCase {
     const char* Text;
     std::int32_t Expected;
 };
+
+void PrintTo(const DigitsCase& c, std::ostream* out) {
+    *out << "Text=" << testsupport::Quoted(c.Text);
+}
 
 class DigitsToIntTest : public ::testing::TestWithParam<DigitsCase> {};
 

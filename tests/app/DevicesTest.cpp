@@ -1,4 +1,5 @@
 // The recording-device list and the Volume button, against a fake sound server.
+#include "CaseNames.h"
 #include "ZorvaneFixture.h"
 
 #include <QDir>
@@ -46,6 +47,10 @@ struct CaptionCase {
     std::int32_t DeviceId;
     const char* Caption;
 };
+
+void PrintTo(const CaptionCase& c, std::ostream* out) {
+    *out << "DeviceId=" << c.DeviceId;
+}
 
 class MixerCaptionTest : public DevicesTest, public ::testing::WithParamInterface<CaptionCase> {};
 

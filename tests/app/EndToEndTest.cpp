@@ -1,6 +1,8 @@
 // The program itself under Xvfb with the private sound server: while the test plays a tone into the default
 // sink, a command-line recording of the default source ends the program by itself with the file finished,
 // about as long as asked, holding the tone, and without writing the settings file.
+#include "CaseNames.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -82,6 +84,10 @@ struct EndToEndCase {
     const char* Folder; // where the recording lands, below the test's folder
     const char* Suffix;
 };
+
+void PrintTo(const EndToEndCase& c, std::ostream* out) {
+    *out << "Label=" << testsupport::Quoted(c.Label);
+}
 
 class EndToEndTest : public ::testing::TestWithParam<EndToEndCase> {
 protected:

@@ -2,6 +2,7 @@
 // lines kept byte for byte.
 #include "settings/IniFile.h"
 
+#include "CaseNames.h"
 #include "Unprivileged.h"
 
 #include <QDir>
@@ -33,6 +34,10 @@ struct StringCase {
     const char* Line;
     const char* Expected;
 };
+
+void PrintTo(const StringCase& c, std::ostream* out) {
+    *out << "Line=" << testsupport::Quoted(c.Line);
+}
 
 class ReadStringTest : public IniFileTest, public ::testing::WithParamInterface<StringCase> {};
 
@@ -67,6 +72,10 @@ struct IntegerCase {
     const char* Value;
     std::int32_t Expected; // with the default 77
 };
+
+void PrintTo(const IntegerCase& c, std::ostream* out) {
+    *out << "Value=" << testsupport::Quoted(c.Value);
+}
 
 class ReadIntegerTest : public IniFileTest, public ::testing::WithParamInterface<IntegerCase> {};
 

@@ -2,6 +2,7 @@
 // held maxima and the meter pictures; skip silence and the automatic restart.
 #include "window/Meters.h"
 
+#include "CaseNames.h"
 #include "RecordingFixture.h"
 #include "ui_Zorvane.h"
 
@@ -56,6 +57,10 @@ struct PeakCase {
     std::int32_t LeftCells;
     std::int32_t RightCells;
 };
+
+void PrintTo(const PeakCase& c, std::ostream* out) {
+    *out << "Left=" << c.Left << " Right=" << c.Right;
+}
 
 class PeakLabelTest : public MeterTest, public ::testing::WithParamInterface<PeakCase> {};
 

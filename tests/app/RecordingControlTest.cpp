@@ -1,6 +1,7 @@
 // Recording control with the real engine on the test tone: the texts of each state, pause and resume by
 // hand and with skip silence, the clock and its three automatic stops, a failed start, a continued file,
 // and the stop's guard against nested handlers.
+#include "CaseNames.h"
 #include "RecordingFixture.h"
 #include "TransBtn/TTransparentButton.h"
 #include "ui_Zorvane.h"
@@ -20,6 +21,10 @@ struct StateTexts {
     const char* PauseCaption;
     const char* PauseHint;
 };
+
+void PrintTo(const StateTexts& c, std::ostream* out) {
+    *out << "State=" << testsupport::Quoted(c.State);
+}
 
 class StateTextsTest : public RecordingTest, public ::testing::WithParamInterface<StateTexts> {};
 
@@ -64,6 +69,11 @@ struct StatusCase {
     const char* Status;
 };
 
+void PrintTo(const StatusCase& c, std::ostream* out) {
+    *out << "Queue=" << testsupport::TrueFalse(c.Queue) << " Channels=" << c.Channels
+         << " SampleRate=" << c.SampleRate << " RecordType=" << c.RecordType << " BitRate=" << c.BitRate;
+}
+
 class RecordingStatusTest : public RecordingTest, public ::testing::WithParamInterface<StatusCase> {};
 
 TEST_P(RecordingStatusTest, IsBuiltFromItsPieces) {
@@ -91,6 +101,10 @@ struct ElapsedCase {
     const char* Text;
 };
 
+void PrintTo(const ElapsedCase& c, std::ostream* out) {
+    *out << "Seconds=" << c.Seconds;
+}
+
 class ElapsedTextTest : public RecordingTest, public ::testing::WithParamInterface<ElapsedCase> {};
 
 TEST_P(ElapsedTextTest, IsHoursMinutesSeconds) {
@@ -111,6 +125,11 @@ struct PauseClickCase {
     const char* Status;
     const char* PauseCaption;
 };
+
+void PrintTo(const PauseClickCase& c, std::ostream* out) {
+    *out << "SkipSilence=" << testsupport::TrueFalse(c.SkipSilence)
+         << " Paused=" << testsupport::TrueFalse(c.Paused);
+}
 
 class PauseWithSkipSilenceTest : public RecordingTest,
                                  public ::testing::WithParamInterface<PauseClickCase> {};
@@ -229,6 +248,10 @@ struct LimitCase {
     bool QuitAfter;
     bool Stops;
 };
+
+void PrintTo(const LimitCase& c, std::ostream* out) {
+    *out << "Seconds=" << c.Seconds << " QuitAfter=" << testsupport::TrueFalse(c.QuitAfter);
+}
 
 class CommandLineLimitTest : public RecordingTest, public ::testing::WithParamInterface<LimitCase> {};
 

@@ -1,8 +1,9 @@
 // The recording rules that need no window: decibels and meter pictures, extensions and the record-type
 // check, automatic names, the save dialog's filters, and when a stop opens the tag editor.
+#include "CaseNames.h"
+#include "dialogs/SaveDialog.h"
 #include "window/Meters.h"
 #include "window/RecordingControl.h"
-#include "dialogs/SaveDialog.h"
 #include "window/TargetFile.h"
 #include "window/Zorvane.h"
 
@@ -14,6 +15,10 @@ struct DecibelCase {
     std::int32_t Peak;
     std::int32_t Db;
 };
+
+void PrintTo(const DecibelCase& c, std::ostream* out) {
+    *out << "Peak=" << c.Peak;
+}
 
 class DecibelTest : public ::testing::TestWithParam<DecibelCase> {};
 
@@ -55,6 +60,14 @@ struct AutoNameCase {
     const char* Name;
 };
 
+void PrintTo(const AutoNameCase& c, std::ostream* out) {
+    *out << "Parts=";
+    for (const bool part : c.Parts) {
+        *out << (part ? '1' : '0');
+    }
+    *out << " Folder=" << testsupport::Quoted(c.Folder) << " RecordType=" << c.RecordType;
+}
+
 class AutoNameTest : public ::testing::TestWithParam<AutoNameCase> {};
 
 TEST_P(AutoNameTest, IsBuiltFromTheSwitchedOnParts) {
@@ -82,6 +95,10 @@ struct TypeCase {
     const char* Name;
     bool Accepted;
 };
+
+void PrintTo(const TypeCase& c, std::ostream* out) {
+    *out << "RecordType=" << c.RecordType << " Name=" << testsupport::Quoted(c.Name);
+}
 
 class RecordTypeCheckTest : public ::testing::TestWithParam<TypeCase> {};
 
@@ -124,6 +141,11 @@ struct TagEditorCase {
     bool RestartFollows;
     bool Opens;
 };
+
+void PrintTo(const TagEditorCase& c, std::ostream* out) {
+    *out << "Setting=" << testsupport::TrueFalse(c.Setting) << " FileName=" << testsupport::Quoted(c.FileName)
+         << " RestartFollows=" << testsupport::TrueFalse(c.RestartFollows);
+}
 
 class TagEditorAfterStopTest : public ::testing::TestWithParam<TagEditorCase> {};
 

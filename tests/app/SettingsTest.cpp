@@ -1,5 +1,6 @@
 // The settings file: defaults, overrides, the write order of a new file, keys kept, the queue entries,
 // values outside what the dialogs offer, the window position and a failed write.
+#include "CaseNames.h"
 #include "ZorvaneFixture.h"
 
 #include <QAction>
@@ -149,6 +150,10 @@ struct RangeCase {
     std::int32_t Expected;
 };
 
+void PrintTo(const RangeCase& c, std::ostream* out) {
+    *out << "File=" << testsupport::Quoted(c.File);
+}
+
 class OutOfRangeTest : public SettingsTest, public ::testing::WithParamInterface<RangeCase> {};
 
 TEST_P(OutOfRangeTest, ReadsAsTheDefault) {
@@ -192,6 +197,10 @@ struct QueueRangeCase {
     std::int32_t Device;
     std::int32_t RecordType;
 };
+
+void PrintTo(const QueueRangeCase& c, std::ostream* out) {
+    *out << "File=" << testsupport::Quoted(c.File);
+}
 
 class QueueOutOfRangeTest : public SettingsTest, public ::testing::WithParamInterface<QueueRangeCase> {};
 
@@ -243,6 +252,10 @@ struct PositionCase {
     int Left;
     int Top;
 };
+
+void PrintTo(const PositionCase& c, std::ostream* out) {
+    *out << "Left=" << c.Left << " Top=" << c.Top;
+}
 
 class OffScreenPositionTest : public SettingsTest, public ::testing::WithParamInterface<PositionCase> {};
 

@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
+#include <QMetaEnum>
 #include <QMouseEvent>
 #include <QUrl>
 
@@ -109,6 +110,11 @@ struct PressCase {
     bool Drags;
 };
 
+void PrintTo(const PressCase& c, std::ostream* out) {
+    *out << "Button=" << QMetaEnum::fromType<Qt::MouseButtons>().valueToKey(c.Button) << " X=" << c.X
+         << " Y=" << c.Y;
+}
+
 class DragStartTest : public ShellTest, public ::testing::WithParamInterface<PressCase> {};
 
 TEST_P(DragStartTest, OnlyALeftPressOnTheTitleStripDrags) {
@@ -158,6 +164,10 @@ struct ReleaseCase {
     int Y;
     Zone Action;
 };
+
+void PrintTo(const ReleaseCase& c, std::ostream* out) {
+    *out << "X=" << c.X << " Y=" << c.Y;
+}
 
 class HotZoneTest : public ShellTest, public ::testing::WithParamInterface<ReleaseCase> {};
 
@@ -240,6 +250,10 @@ struct VisibilityCase {
     int PlayGlyph;
     std::vector<const char*> Shown;
 };
+
+void PrintTo(const VisibilityCase& c, std::ostream* out) {
+    *out << "State=" << testsupport::Quoted(c.State);
+}
 
 class VisibilityTest : public ShellTest, public ::testing::WithParamInterface<VisibilityCase> {};
 

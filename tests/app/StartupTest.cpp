@@ -1,7 +1,8 @@
 // The main window's creation, close question and the engine binding's failure message.
+#include "CaseNames.h"
+#include "ZorvaneFixture.h"
 #include "art/BuiltInPictures.h"
 #include "engine/EngineBridge.h"
-#include "ZorvaneFixture.h"
 #include "win/Window.h"
 
 #include <QAction>
@@ -72,6 +73,10 @@ TEST_F(StartupTest, WithoutSettingsTheWindowIsCentred) {
 struct MissingPictureCase {
     const char* File;
 };
+
+void PrintTo(const MissingPictureCase& c, std::ostream* out) {
+    *out << "File=" << testsupport::Quoted(c.File);
+}
 
 class MissingTrayPictureTest : public StartupTest,
                                public ::testing::WithParamInterface<MissingPictureCase> {};
@@ -149,6 +154,10 @@ struct CloseCase {
     int Answer;
     bool Closes;
 };
+
+void PrintTo(const CloseCase& c, std::ostream* out) {
+    *out << "Recording=" << testsupport::TrueFalse(c.Recording) << " Answer=" << c.Answer;
+}
 
 class CloseQuestionTest : public StartupTest, public ::testing::WithParamInterface<CloseCase> {};
 

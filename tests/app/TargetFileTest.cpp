@@ -1,5 +1,6 @@
 // Target file selection with the real engine: the save dialog per record type, the record-type check, the
 // file-exists choices, continuing files, and the automatic name.
+#include "CaseNames.h"
 #include "IndexImage/TIndexImage.h"
 #include "RecordingFixture.h"
 #include "ui_Zorvane.h"
@@ -13,6 +14,9 @@
 
 namespace zorvane::testing {
 namespace {
+
+// The unknown-length cases print by their file's name.
+using testsupport::PrintTo;
 
 QByteArray ReadAll(const QString& Name) {
     QFile file(Name);
@@ -62,6 +66,10 @@ struct DialogCase {
     const char* Target; // the file name part of FFileName afterwards
 };
 
+void PrintTo(const DialogCase& c, std::ostream* out) {
+    *out << "RecordType=" << c.RecordType << " Answer=" << testsupport::Quoted(c.Answer);
+}
+
 class SaveDialogTest : public RecordingTest, public ::testing::WithParamInterface<DialogCase> {};
 
 TEST_P(SaveDialogTest, TitleFilterAndExtensionFollowTheRecordType) {
@@ -98,6 +106,10 @@ struct TypeCheckCase {
     const char* Target;
     bool Refused;
 };
+
+void PrintTo(const TypeCheckCase& c, std::ostream* out) {
+    *out << "RecordType=" << c.RecordType << " Target=" << testsupport::Quoted(c.Target);
+}
 
 class TypeCheckTest : public RecordingTest, public ::testing::WithParamInterface<TypeCheckCase> {};
 

@@ -1,6 +1,7 @@
 // The mixer calls against a fake server: devices, recording lines, names and the recording-control window.
 #include "kestmixer/Kestmixer.h"
 
+#include "CaseNames.h"
 #include "FakeMixerBackend.h"
 
 #include <QApplication>
@@ -45,6 +46,10 @@ struct OpenCase {
     std::vector<std::string> Lines;
     std::int32_t Selected;
 };
+
+void PrintTo(const OpenCase& c, std::ostream* out) {
+    *out << "DeviceId=" << c.DeviceId;
+}
 
 class OpenRecordMixerTest : public KestmixerTest, public ::testing::WithParamInterface<OpenCase> {};
 
@@ -126,6 +131,10 @@ struct CapsCase {
     std::string Description;
     std::string Expected;
 };
+
+void PrintTo(const CapsCase& c, std::ostream* out) {
+    *out << "Description=" << testsupport::Quoted(c.Description);
+}
 
 class DevCapsTest : public KestmixerTest, public ::testing::WithParamInterface<CapsCase> {};
 

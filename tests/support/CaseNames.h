@@ -38,6 +38,32 @@ template <NamedCase Case> void PrintTo(const Case& c, std::ostream* out) {
     *out << NameOf(c);
 }
 
+// A text field as a case prints it: quoted, with line breaks and bytes beyond ASCII escaped, so the case
+// stays on one line of a test list and reads the same in every build.
+inline std::string Quoted(std::string_view text) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string quoted = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            quoted += "\\n";
+        } else if (c == '\t') {
+            quoted += "\\t";
+        } else if (c == '"' || c == '\\') {
+            quoted += {'\\', c};
+        } else if (byte < 0x20 || byte >= 0x7F) {
+            quoted += {'\\', 'x', digits[byte >> 4], digits[byte & 0xF]};
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + '"';
+}
+
+inline const char* TrueFalse(bool value) {
+    return value ? "true" : "false";
+}
+
 // The instance's name: the case's name, or a tuple's names joined by '_', with anything but letters and
 // digits made '_'.
 struct CaseName {
