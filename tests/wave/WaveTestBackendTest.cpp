@@ -439,6 +439,19 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"Start", wavetest::FailAt::Start, 0, MMSYSERR_NODRIVER, "start", 0}),
     CaseName());
 
+} // namespace
+
+namespace win::wavetest {
+const char* PaceName(Pace pace) {
+    return pace == Pace::RealTime ? "RealTime" : "AsFastAsQueued";
+}
+void PrintTo(Pace pace, std::ostream* out) {
+    *out << PaceName(pace);
+}
+} // namespace win::wavetest
+
+namespace {
+
 class LostMidRecording : public TestBackend, public ::testing::WithParamInterface<wavetest::Pace> {};
 
 TEST_P(LostMidRecording, StopsDeliveringAndResetStillReturnsEverything) {
@@ -472,8 +485,7 @@ TEST_P(LostMidRecording, StopsDeliveringAndResetStillReturnsEverything) {
 INSTANTIATE_TEST_SUITE_P(Paces, LostMidRecording,
                          ::testing::Values(wavetest::Pace::AsFastAsQueued, wavetest::Pace::RealTime),
                          [](const auto& testInfo) {
-                             return std::string(
-                                 testInfo.param == wavetest::Pace::RealTime ? "RealTime" : "AsFastAsQueued");
+                             return std::string(wavetest::PaceName(testInfo.param));
                          });
 
 // Decisions taken once per process run in a child process of their own.
