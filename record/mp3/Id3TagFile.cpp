@@ -8,7 +8,9 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <sys/stat.h>
 #include <vector>
 
@@ -51,8 +53,15 @@ void CopyRange(const COutputFile& source, COutputFile& target, std::uint64_t fro
 
 // A new file beside the old one with the new tags around the old audio; it takes the old one's name and
 // permissions only once it is whole.
-void RewriteThroughCopy(const std::string& fileName, const COutputFile& file, const TTagLayout& layout,
+void RewriteThroughCopy(const std::string& linkName, const COutputFile& file, const TTagLayout& layout,
                         std::string_view id3v2, std::string_view id3v1) {
+    // The copy replaces the file a link points to, not the link.
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(linkName.c_str(), nullptr),
+                                                               &std::free);
+    if (!resolved) {
+        throw CFileError(errno);
+    }
+    const std::string fileName(resolved.get());
     const std::string copyName = fileName + ".tagging";
     COutputFile copy;
     try {

@@ -104,5 +104,15 @@ TEST(Id3FullDisk, AFailedWriteLeavesTheFileAndNoCopyBehind) {
     EXPECT_EQ(ReadTag(file).Title, "Title") << "with room again, the write goes through";
 }
 
+TEST(Id3Links, ATagThatOutgrowsItsRoomIsWrittenIntoTheLinkedFile) {
+    TempFolder dir;
+    const std::string target = MakeMp3(dir, "target.mp3");
+    const std::string link = dir.File("link.mp3");
+    std::filesystem::create_symlink(target, link);
+    WriteTag(link, {std::string(200, 'L'), "", "", "", "", ""});
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadTag(target).Title, std::string(200, 'L'));
+}
+
 } // namespace
 } // namespace mp3test
