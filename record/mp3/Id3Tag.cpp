@@ -9,13 +9,10 @@
 #include "record/Id3GenreNames.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
-#include <sys/stat.h>
-#include <system_error>
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2extendedheader.h>
 #include <taglib/id3v2framefactory.h>
@@ -26,7 +23,6 @@
 #include <taglib/textidentificationframe.h>
 #include <taglib/tfile.h>
 #include <taglib/tfilestream.h>
-#include <unistd.h>
 
 namespace {
 
@@ -217,27 +213,6 @@ std::optional<std::string> FirstText(const id3v2::Tag& tag, const char* id) {
                                                            : Utf8(frame->toString());
 }
 
-// Decimal text as the shell's StrToIntExA reads it: leading blanks, an optional sign, then digits up to the
-// first other character; 32-bit arithmetic. Nothing when no digit follows.
-std::optional<std::int32_t> ParseDecimal(const std::string& text) {
-    std::size_t at = text.find_first_not_of(" \t");
-    if (at == std::string::npos) {
-        return std::nullopt;
-    }
-    const bool negative = text[at] == '-';
-    if (text[at] == '-' || text[at] == '+') {
-        ++at;
-    }
-    if (at >= text.size() || text[at] < '0' || text[at] > '9') {
-        return std::nullopt;
-    }
-    std::uint32_t value = 0;
-    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-        value = value * 10 + static_cast<std::uint32_t>(text[at] - '0');
-    }
-    return static_cast<std::int32_t>(negative ? 0u - value : value);
-}
-
 // The genre of a number: the table's name, or the number as a text of the tag's version.
 std::string GenreOfNumber(unsigned number, int majorVersion) {
     if (number < kId3GenreCount) {
@@ -364,22 +339,6 @@ void StoreId3v1(id3v1::Tag& tag, const TTagInfo& fields) {
 
 std::string_view Bytes(const TagLib::ByteVector& bytes) {
     return {bytes.data(), bytes.size()};
-}
-
-std::string SystemText(int errorNumber) {
-    return std::generic_category().message(errorNumber);
-}
-
-// The system's text for why the file cannot be opened with these flags, or nothing when it can.
-std::optional<std::string> FileProblem(const std::string& fileName, int flags) {
-    const int descriptor = ::open(fileName.c_str(), flags | O_CLOEXEC);
-    if (descriptor < 0) {
-        return SystemText(errno);
-    }
-    struct stat status {};
-    const bool isFolder = ::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode);
-    ::close(descriptor);
-    return isFolder ? std::optional<std::string>(SystemText(EISDIR)) : std::nullopt;
 }
 
 // Why the tags cannot be written, or nothing when they can.

@@ -1,4 +1,5 @@
-// The tags' place in an MP3 file: the look for audio frames, and the write that puts new tags in.
+// The tags' place in an MP3 file: the look for audio frames and the write that puts new tags in; the
+// checks of a file and of a track number before a tag is read or written.
 #include "mp3/Id3TagFile.h"
 
 #include "mp3/Mp3Frames.h"
@@ -10,14 +11,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr std::size_t kChunkBytes = 1 << 20;
 constexpr std::uint64_t kId3v1Bytes = 128;
+
+std::string SystemText(int errorNumber) {
+    return std::generic_category().message(errorNumber);
+}
 
 // Whether a frame header starts at offset and the frame is followed by another header or by the end.
 bool IsFrameAt(const COutputFile& file, std::uint64_t offset, std::uint64_t to) {
@@ -84,6 +92,36 @@ void RewriteThroughCopy(const std::string& linkName, const COutputFile& file, co
 }
 
 } // namespace
+
+std::optional<std::int32_t> ParseDecimal(const std::string& text) {
+    std::size_t at = text.find_first_not_of(" \t");
+    if (at == std::string::npos) {
+        return std::nullopt;
+    }
+    const bool negative = text[at] == '-';
+    if (text[at] == '-' || text[at] == '+') {
+        ++at;
+    }
+    if (at >= text.size() || text[at] < '0' || text[at] > '9') {
+        return std::nullopt;
+    }
+    std::uint32_t value = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        value = value * 10 + static_cast<std::uint32_t>(text[at] - '0');
+    }
+    return static_cast<std::int32_t>(negative ? 0u - value : value);
+}
+
+std::optional<std::string> FileProblem(const std::string& fileName, int flags) {
+    const int descriptor = ::open(fileName.c_str(), flags | O_CLOEXEC);
+    if (descriptor < 0) {
+        return SystemText(errno);
+    }
+    struct stat status {};
+    const bool isFolder = ::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode);
+    ::close(descriptor);
+    return isFolder ? std::optional<std::string>(SystemText(EISDIR)) : std::nullopt;
+}
 
 bool HoldsMpegAudio(const COutputFile& file, std::uint64_t from, std::uint64_t to) {
     std::vector<unsigned char> chunk(kChunkBytes);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,14 @@ struct TTagLayout {
     bool HasId3v1 = false;
     std::uint64_t Length = 0; // of the whole file
 };
+
+// Decimal text as the shell's StrToIntExA reads it: leading blanks, an optional sign, then digits up to the
+// first other character; 32-bit arithmetic. Nothing when no digit follows.
+std::optional<std::int32_t> ParseDecimal(const std::string& text);
+
+// The system's text for why the file cannot be opened with these flags (O_RDONLY, O_RDWR), or nothing when
+// it can; a folder cannot.
+std::optional<std::string> FileProblem(const std::string& fileName, int flags);
 
 // Whether MPEG audio frames lie in [from, to): a frame header followed by another one, or by the end.
 bool HoldsMpegAudio(const COutputFile& file, std::uint64_t from, std::uint64_t to);
