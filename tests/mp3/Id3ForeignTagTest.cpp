@@ -68,6 +68,7 @@ struct ForeignTagCase {
     const char* name;
     std::function<void(const std::string& file)> tag; // puts the tag on an untagged recording
     TTagInfo readBack;
+    bool damaged = false; // a write must refuse it
 };
 
 // Puts the bytes before the file's audio, and the tail after it.
@@ -90,6 +91,29 @@ TEST_P(Id3ForeignTag, ReadsAsTheProgramShowsIt) {
     testsupport::MessageBoxRecorder boxes;
     ExpectTag(ReadTag(file), GetParam().readBack);
     EXPECT_TRUE(boxes.Texts().empty());
+}
+
+// The tag editor sends every text back: the track as shown, or empty when there was none.
+TEST_P(Id3ForeignTag, AWriteKeepsWhatItDoesNotChange) {
+    TempFolder dir;
+    const std::string file = MakeMp3(dir);
+    GetParam().tag(file);
+    const std::string before = ReadBytes(file);
+    testsupport::MessageBoxRecorder boxes;
+    WriteTag(file, {"", "Zed", "", "", "", ""});
+    if (GetParam().damaged) {
+        EXPECT_EQ(boxes.Texts(),
+                  std::vector<std::string>{
+                      "Can''t write tag(Mp3Music::SetSongInfo) the ID3v2 tag is damaged - " + file});
+        EXPECT_EQ(ReadBytes(file), before);
+        return;
+    }
+    EXPECT_TRUE(boxes.Texts().empty());
+    TTagInfo expected = GetParam().readBack;
+    expected.Artist = "Zed";
+    expected.Track = "";
+    ExpectTag(ReadTag(file), expected);
+    EXPECT_EQ(DecodeMp3(file).messages, "") << "the audio is intact";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -163,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
             {"Z", "", "", "", "", ""}},
         ForeignTagCase{"FrameLongerThanTheTag",
                        Around(Tag(3, 0, "TIT2" + BigEndian(500, 4) + std::string(3, '\0') + "x")),
-                       {"", "", "", "", "", ""}}),
+                       {"", "", "", "", "", ""},
+                       true}),
     testsupport::CaseName());
 
 TEST(Id3ForeignTag, LameTagsReadAsLameWroteThem) {
