@@ -185,6 +185,15 @@ INSTANTIATE_TEST_SUITE_P(
             Around(Tag(4, 0,
                        Frame(4, "TIT2", BigEndian(5, 4) + std::string("\x01\xFF\x00\xFEZ\0", 6), {0, 0x03}))),
             {"Z", "", "", "", "", ""}},
+        // TIT2 "Hidden", deflated: the size it inflates to, then zlib's stream.
+        ForeignTagCase{"CompressedFrame",
+                       Around(Tag(3, 0,
+                                  Frame(3, "TIT2",
+                                        BigEndian(7, 4) + std::string("\x78\x9C\x63\xF0\xC8\x4C\x49\x49\xCD"
+                                                                      "\x03\x00\x07\xB8\x02\x4D",
+                                                                      15),
+                                        {0, '\x80'}))),
+                       {"Hidden", "", "", "", "", ""}},
         ForeignTagCase{"FrameLongerThanTheTag",
                        Around(Tag(3, 0, "TIT2" + BigEndian(500, 4) + std::string(3, '\0') + "x")),
                        {"", "", "", "", "", ""},
