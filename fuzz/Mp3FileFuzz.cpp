@@ -1,11 +1,12 @@
 // An MP3 file from outside through the engine's file operations: its format and length (the decoder
-// component), its tag (id3lib and the engine's own ID3v2 text reader), and a recording that continues it
-// from the middle (the walk over its tags and frames).
-#include "core/FileInfo.h"
+// component), its tag read and written (TagLib's ID3 classes and the engine's look for tags and audio), and
+// a recording that continues it from the middle (the walk over its tags and frames).
 #include "FuzzInput.h"
+#include "core/FileInfo.h"
 #include "mp3/Mp3Music.h"
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -36,6 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckMusicFile(file.Path(), &info);
     TSongInfo song{};
     ReadSongInfo(file.Path(), &song);
+    std::strcpy(song.Title, "Fuzz \xC3\xA9");
+    std::strcpy(song.Track, "7");
+    WriteSongInfo(file.Path(), &song);
     ContinueRecording(file.Path(), info.Duration / 2, info.Duration);
     return 0;
 }

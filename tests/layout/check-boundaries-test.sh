@@ -37,8 +37,8 @@ cases=(
     'record/core/Extra.h;#include <libavutil/frame.h>;<(libav|libsw)> is included only'
     'platform/wave/src/Pulse.cpp;#include <mpg123.h>;<mpg123> is included only'
     'app/window/Main.cpp;#include <taglib/mpegfile.h>;is included only in record/mp3'
-    'platform/wm/src/Demuxer.cpp;  #  include <id3/tag.h>;is included only in record/mp3'
-    'record/core/Extra.h;#include <id3/tag.h>;Headers that other folders include'
+    'platform/wm/src/Demuxer.cpp;  #  include <taglib/tag.h>;is included only in record/mp3'
+    'record/core/Extra.h;#include <taglib/id3v2tag.h>;Headers that other folders include'
     'platform/wave/include/win/Extra.h;#include <pulse/sample.h>;Headers that other folders include'
 )
 for entry in "${cases[@]}"; do

@@ -44,11 +44,11 @@ wrapped() { # <header pattern> <wrapping folders...>
 wrapped 'pulse/' platform/wave/src platform/kestmixer/src
 wrapped '(libav|libsw)' platform/wm/src
 wrapped 'mpg123' platform/mp3dec/src
-wrapped '(lame|id3/|taglib/)' record/mp3
+wrapped '(lame|taglib/)' record/mp3
 
 report "Headers that other folders include name no C library" \
-    "$(includes '<(pulse/|libav|libsw|mpg123|lame|id3/|taglib/)' record --include='*.h' | grep '\.h:';
-       includes '<(pulse/|libav|libsw|mpg123|lame|id3/|taglib/)' platform/*/include)"
+    "$(includes '<(pulse/|libav|libsw|mpg123|lame|taglib/)' record --include='*.h' | grep '\.h:';
+       includes '<(pulse/|libav|libsw|mpg123|lame|taglib/)' platform/*/include)"
 
 [ $crossings -eq 0 ] && echo "No boundary is crossed."
 exit $((crossings > 0))

@@ -1,20 +1,25 @@
-// The genre table against id3lib's own list of the same numbers.
+// The genre table against TagLib's own list of the same numbers.
 #include "record/Id3GenreNames.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
-#include <id3/globals.h>
+#include <map>
+#include <taglib/id3v1genres.h>
 
 namespace {
 
 TEST(Id3GenreNames, MatchesTheId3ListWhereItIsSpelledAlike) {
-    ASSERT_EQ(Id3GenreNames.size(), std::size_t{ID3_NR_OF_V1_GENRES});
+    // Names whose spelling the program's list keeps where TagLib's list has mended or replaced it.
+    const std::map<std::size_t, const char*> kOwnSpelling{
+        {29, "Jazz+Funk"}, {40, "AlternRock"}, {67, "Psychadelic"},      {81, "Folk-Rock"},
+        {85, "Bebob"},     {90, "Avantgarde"}, {123, "A capella"},       {125, "Dance Hall"},
+        {129, "Hardcore"}, {133, "Negerpunk"}, {141, "Christian Rock "}, {144, "Trash Metal"},
+        {146, "JPop"}};
     for (std::size_t n = 0; n < Id3GenreNames.size(); ++n) {
-        // Two names keep the spelling of the list the program shows.
-        const char* expected = n == 67    ? "Psychadelic"
-                               : n == 144 ? "Trash Metal"
-                                          : ID3_v1_genre_description[n];
-        EXPECT_STREQ(Id3GenreNames[n], expected) << "genre " << n;
+        const auto own = kOwnSpelling.find(n);
+        const std::string expected =
+            own != kOwnSpelling.end() ? own->second : TagLib::ID3v1::genre(static_cast<int>(n)).to8Bit(true);
+        EXPECT_EQ(Id3GenreNames[n], expected) << "genre " << n;
     }
 }
 

@@ -1,54 +1,26 @@
 // ID3 tags through CMp3Music: round trips of the six texts in UTF-8, what other readers see, the ID3v1
-// forms, tags written by others, and files that cannot be read or written.
+// forms, and files that cannot be read or written.
 #include "CaseNames.h"
+#include "Id3TestSupport.h"
 #include "MessageBoxRecorder.h"
-#include "Mp3TestSupport.h"
-#include "Mp3Writer.h"
+#include "mp3/Mp3Music.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <id3/misc_support.h>
-#include <id3/tag.h>
 
 namespace mp3test {
 namespace {
 
 using testsupport::PrintTo;
 
-std::string MakeMp3(const TempFolder& dir) {
-    const std::string file = dir.File("tags.mp3");
-    EXPECT_TRUE(RecordFile(file, {}, Tone(1000, 0.3, 44100, 2)));
-    return file;
-}
-
-void WriteTag(const std::string& file, const TTagInfo& tag) {
-    CMp3Music music(file.c_str());
-    music.MusicAttributes.TagInfo = tag;
-    EXPECT_EQ(music.SetSongInfo(), win::TRUE);
-}
-
-TTagInfo ReadTag(const std::string& file) {
-    CMp3Music music(file.c_str());
-    EXPECT_EQ(music.GetSongInfo(), win::TRUE);
-    return music.MusicAttributes.TagInfo;
-}
-
-void ExpectTag(const TTagInfo& actual, const TTagInfo& expected) {
-    EXPECT_EQ(actual.Title, expected.Title);
-    EXPECT_EQ(actual.Artist, expected.Artist);
-    EXPECT_EQ(actual.Album, expected.Album);
-    EXPECT_EQ(actual.Track, expected.Track);
-    EXPECT_EQ(actual.Year, expected.Year);
-    EXPECT_EQ(actual.Genre, expected.Genre);
-}
-
 // The title field of the ID3v1 tag at the end of the file, without its padding.
 std::string Id3v1Title(const std::string& file) {
-    const std::string bytes = ReadBytes(file);
-    if (bytes.size() < 128 || bytes.compare(bytes.size() - 128, 3, "TAG") != 0) {
+    const std::string tag = Id3v1Bytes(file);
+    if (tag.empty()) {
         return "(no ID3v1 tag)";
     }
-    const std::string title = bytes.substr(bytes.size() - 125, 30);
+    const std::string title = tag.substr(3, 30);
     return title.substr(0, title.find('\0'));
 }
 
@@ -72,6 +44,10 @@ TEST_P(Id3RoundTrip, ReadsBackAndShowsRightElsewhere) {
     // Other readers see the whole texts, as written.
     EXPECT_EQ(Probe(file, "format_tags=title"), c.written.Title);
     EXPECT_EQ(Probe(file, "format_tags=artist"), c.written.Artist);
+    const std::vector<std::string> frames = MutagenList(file);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.front(), "version=2.3") << "a new tag is v2.3";
+    EXPECT_NE(std::find(frames.begin(), frames.end(), "TIT2=" + c.written.Title), frames.end());
     EXPECT_EQ(Id3v1Title(file), c.id3v1Title);
     EXPECT_EQ(DecodeMp3(file).messages, "") << "the audio is intact";
 }
@@ -146,93 +122,6 @@ TEST(Id3Tag, AnEmptyTextKeepsAFrameStoredAsUtf16) {
     EXPECT_EQ(tag.Artist, "New");
     EXPECT_EQ(Probe(file, "format_tags=title"), "Привет");
 }
-
-// id3lib overruns its buffers inflating a compressed frame, so a tag holding one never reaches it: the
-// ID3v1 tag is still read, and a write, which would lose the ID3v2 tag, fails and leaves the file alone.
-TEST(Id3Tag, ATagWithACompressedFrameIsReadAsItsId3v1FormAndNotRewritten) {
-    TempFolder dir;
-    const std::string audio = ReadBytes(MakeMp3(dir));
-    // TIT2 "Hidden", deflated: the size it inflates to, then zlib's stream.
-    const std::string frame = std::string("TIT2\0\0\0\x13\0\x80\0\0\0\x07", 14) +
-                              std::string("\x78\x9C\x63\xF0\xC8\x4C\x49\x49\xCD\x03\x00\x07\xB8\x02\x4D", 15);
-    const std::string id3v2 = std::string("ID3\x03\0\0\0\0\0", 9) + static_cast<char>(frame.size()) + frame;
-    std::string id3v1 = "TAG" + std::string("Kept").append(26, '\0');
-    id3v1.append(127 - id3v1.size(), '\0');
-    id3v1 += '\x0C'; // "Other"
-    const std::string file = dir.File("compressed.mp3");
-    const std::string bytes = id3v2 + audio + id3v1;
-    recordtest::WriteBytes(file, bytes);
-    testsupport::MessageBoxRecorder boxes;
-    ExpectTag(ReadTag(file), {"Kept", "", "", "", "", "Other"});
-    WriteTag(file, {"New", "", "", "", "", ""});
-    EXPECT_EQ(ReadBytes(file), bytes);
-    EXPECT_EQ(boxes.Texts(),
-              std::vector<std::string>{"Can''t write tag(Mp3Music::SetSongInfo) the ID3v2 tag cannot be read "
-                                       "safely - " +
-                                       file});
-}
-
-// Tags as other programs write them, set up through id3lib itself.
-struct ForeignTagCase {
-    const char* name;
-    void (*fill)(ID3_Tag&);
-    ID3_TagType writtenAs;
-    TTagInfo readBack;
-};
-
-class Id3ForeignTag : public testing::TestWithParam<ForeignTagCase> {};
-
-TEST_P(Id3ForeignTag, ReadsAsTheProgramShowsIt) {
-    const ForeignTagCase& c = GetParam();
-    TempFolder dir;
-    const std::string file = MakeMp3(dir);
-    {
-        ID3_Tag tag(file.c_str());
-        c.fill(tag);
-        if (c.writtenAs != ID3TT_NONE) {
-            ASSERT_NE(tag.Update(c.writtenAs), 0);
-        }
-    }
-    ExpectTag(ReadTag(file), c.readBack);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Tags, Id3ForeignTag,
-    testing::Values(ForeignTagCase{"GenreNumber17",
-                                   [](ID3_Tag& id3) { ID3_AddGenre(&id3, 17, true); },
-                                   ID3TT_ID3V2,
-                                   {"", "", "", "", "", "Rock"}},
-                    ForeignTagCase{"GenreNumber141",
-                                   [](ID3_Tag& id3) { ID3_AddGenre(&id3, 141, true); },
-                                   ID3TT_ID3V2,
-                                   {"", "", "", "", "", "Christian Rock "}},
-                    ForeignTagCase{"GenreNumber136IsCutToTheField",
-                                   [](ID3_Tag& id3) { ID3_AddGenre(&id3, 136, true); },
-                                   ID3TT_ID3V2,
-                                   {"", "", "", "", "", "Christian Gangsta R"}},
-                    ForeignTagCase{"GenreNumber200",
-                                   [](ID3_Tag& id3) { ID3_AddGenre(&id3, 200, true); },
-                                   ID3TT_ID3V2,
-                                   {"", "", "", "", "", "(200)"}},
-                    ForeignTagCase{"GenreTextOnly",
-                                   [](ID3_Tag& id3) { ID3_AddGenre(&id3, "Lo-Fi Beats", true); },
-                                   ID3TT_ID3V2,
-                                   {"", "", "", "", "", "Lo-Fi Beats"}},
-                    ForeignTagCase{"TrackWithTotal",
-                                   [](ID3_Tag& id3) { ID3_AddTrack(&id3, 7, 12, true); },
-                                   ID3TT_ID3V2,
-                                   {"", "", "", "7/12", "", ""}},
-                    ForeignTagCase{"Id3v1OnlyInLatin1",
-                                   [](ID3_Tag& id3) {
-                                       ID3_AddTitle(&id3, "Caf\xE9", true);
-                                       ID3_AddArtist(&id3, "Mot\xF6rhead", true);
-                                       ID3_AddYear(&id3, "1999", true);
-                                       ID3_AddGenre(&id3, 9, true);
-                                   },
-                                   ID3TT_ID3V1,
-                                   {"Café", "Motörhead", "", "", "1999", "Metal"}},
-                    ForeignTagCase{"NoTag", [](ID3_Tag&) {}, ID3TT_NONE, {"", "", "", "", "", ""}}),
-    testsupport::CaseName());
 
 struct UnusableFileCase {
     const char* name;
