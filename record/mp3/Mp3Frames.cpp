@@ -145,6 +145,23 @@ std::size_t MpegFrameLength(const unsigned char header[4]) {
     return samplesPerFrameOver8 * bitRate / sampleRate + padding;
 }
 
+namespace {
+
+// The first frame that starts at or after at and before limit; a length of 0 when there is none.
+TFrameSpan NextFrame(CBlockReader& reader, std::uint64_t at, std::uint64_t limit) {
+    for (; at < limit; ++at) {
+        std::array<unsigned char, 4> header{};
+        if (reader.Read(at, header.data(), header.size())) {
+            if (const std::size_t length = MpegFrameLength(header.data())) {
+                return {at, length};
+            }
+        }
+    }
+    return {limit, 0};
+}
+
+} // namespace
+
 TAudioRegion FindAudioRegion(const COutputFile& file) {
     CBlockReader reader(file);
     TAudioRegion region{0, file.Length()};
@@ -166,20 +183,25 @@ std::uint64_t FrameStartAtOrBefore(const COutputFile& file, TAudioRegion region,
     CBlockReader reader(file);
     const std::uint64_t target = std::clamp(position, region.Start, region.End);
     std::uint64_t boundary = region.Start;
-    std::uint64_t at = region.Start;
-    while (at < target) {
-        std::array<unsigned char, 4> header{};
-        const std::size_t length =
-            reader.Read(at, header.data(), header.size()) ? MpegFrameLength(header.data()) : 0;
-        if (length == 0) {
-            ++at; // not a frame: look for the next one
-            continue;
+    for (;;) {
+        const TFrameSpan frame = NextFrame(reader, boundary, target);
+        if (frame.Length == 0) {
+            return boundary;
         }
-        if (at + length > target) {
-            return at;
+        if (frame.Offset + frame.Length > target) {
+            return frame.Offset;
         }
-        at += length;
-        boundary = at;
+        boundary = frame.Offset + frame.Length;
     }
-    return boundary;
+}
+
+std::vector<TFrameSpan> ListFrames(const COutputFile& file, std::uint64_t from, std::uint64_t end) {
+    CBlockReader reader(file);
+    std::vector<TFrameSpan> frames;
+    for (TFrameSpan frame = NextFrame(reader, from, end);
+         frame.Length != 0 && frame.Offset + frame.Length <= end;
+         frame = NextFrame(reader, frame.Offset + frame.Length, end)) {
+        frames.push_back(frame);
+    }
+    return frames;
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class COutputFile;
 
@@ -18,6 +19,14 @@ TAudioRegion FindAudioRegion(const COutputFile& file);
 // The start of the MPEG frame that holds position, found by walking the frames from region.Start; positions
 // beyond the last whole frame give the end of that frame. position is clamped to the region.
 std::uint64_t FrameStartAtOrBefore(const COutputFile& file, TAudioRegion region, std::uint64_t position);
+
+struct TFrameSpan {
+    std::uint64_t Offset = 0;
+    std::size_t Length = 0;
+};
+
+// Every whole frame in [from, end), in order; bytes that start no frame are passed over.
+std::vector<TFrameSpan> ListFrames(const COutputFile& file, std::uint64_t from, std::uint64_t end);
 
 // The byte length of the MPEG audio frame whose 4-byte header this is, or 0 when it is not a frame header
 // (free-format and reserved values count as not a header).
