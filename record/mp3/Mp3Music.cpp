@@ -13,6 +13,8 @@
 namespace {
 
 constexpr std::size_t kMaxErrorText = 255;
+// Samples that every layer III decoder puts out late; the Info frame's padding counts them.
+constexpr int kDecoderDelaySamples = 529;
 
 // The message with its "%s" replaced by the cause.
 std::string WithCause(std::string_view format, std::string_view cause) {
@@ -227,11 +229,11 @@ bool CMp3Music::FinishInfoFrame(const char* format) {
             info = FindInfoFrame(File, {NewFramesOffset, File.Length()});
         }
         if (info) {
-            // After a failed write the stream ends in the middle, without padding.
-            const TStreamEnds ends{NewFramesOffset == AudioStart
-                                       ? std::optional(beEncoderDelay(EncoderStream.get()))
-                                       : std::nullopt,
-                                   OutputFailed ? 0 : beEncoderPadding(EncoderStream.get())};
+            // After a failed write the stream ends in the middle: no padding but what decoders hold back.
+            const TStreamEnds ends{
+                NewFramesOffset == AudioStart ? std::optional(beEncoderDelay(EncoderStream.get()))
+                                              : std::nullopt,
+                OutputFailed ? kDecoderDelaySamples : beEncoderPadding(EncoderStream.get())};
             RewriteInfoFrame(File, *info, FindAudioRegion(File).End, ends);
         }
     } catch (const CFileError& error) {
