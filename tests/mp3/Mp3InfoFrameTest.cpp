@@ -22,18 +22,6 @@ bool OpensWithInfoFrame(const std::string& bytes, int channels, int sampleRate) 
     return bytes.size() > at + 4 && (bytes.compare(at, 4, "Info") == 0 || bytes.compare(at, 4, "Xing") == 0);
 }
 
-// Every peer finds the same length, in PCM frames at the file's rate.
-std::int64_t AgreedFrameCount(const std::string& file) {
-    const Decoded ffmpeg = DecodeWithFfmpeg(file);
-    const Decoded mpg123 = DecodeMp3(file);
-    EXPECT_EQ(ffmpeg.messages, "") << file;
-    const std::int64_t frames = FrameCount(ffmpeg);
-    const double seconds = double(frames) / ffmpeg.sampleRate;
-    EXPECT_NEAR(FrameCount(mpg123), frames, ffmpeg.sampleRate / 1000) << "mpg123 and ffmpeg decode alike";
-    EXPECT_NEAR(MutagenSeconds(file), seconds, 0.002) << "mutagen reads the frame as ffmpeg decodes";
-    return frames;
-}
-
 struct LengthCase {
     const char* name;
     WriterFormat format;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace mp3test {
 
@@ -28,6 +29,17 @@ double MutagenSeconds(const std::string& file) {
         "/usr/bin/python3 -c 'import sys, mutagen.mp3; print(mutagen.mp3.MP3(sys.argv[1]).info.length)' " +
         Quote(file));
     return result.status == 0 ? std::strtod(result.out.c_str(), nullptr) : -1;
+}
+
+std::int64_t AgreedFrameCount(const std::string& file) {
+    const Decoded ffmpeg = DecodeWithFfmpeg(file);
+    const Decoded mpg123 = DecodeMp3(file);
+    EXPECT_EQ(ffmpeg.messages, "") << file;
+    const std::int64_t frames = FrameCount(ffmpeg);
+    const double seconds = double(frames) / ffmpeg.sampleRate;
+    EXPECT_NEAR(FrameCount(mpg123), frames, ffmpeg.sampleRate / 1000) << "mpg123 and ffmpeg decode alike";
+    EXPECT_NEAR(MutagenSeconds(file), seconds, 0.002) << "mutagen reads the frame as ffmpeg decodes";
+    return frames;
 }
 
 int PeakOver(const Decoded& audio, double fromSeconds, double toSeconds) {

@@ -22,6 +22,9 @@ inline std::int64_t FrameCount(const Decoded& audio) {
 // mutagen's length in seconds; -1 when it cannot read the file.
 double MutagenSeconds(const std::string& file);
 
+// The length in PCM frames that ffmpeg's and mpg123's decodes and mutagen all find, checked to agree.
+std::int64_t AgreedFrameCount(const std::string& file);
+
 // Largest magnitude of the first channel over [fromSeconds, toSeconds).
 int PeakOver(const Decoded& audio, double fromSeconds, double toSeconds);
 
