@@ -68,10 +68,7 @@ TEST(Mp3InfoFrameAfterFailure, CountsTheFramesThatTheFileKept) {
     testsupport::MessageBoxRecorder boxes;
     auto writer = MakeWriter(file, {});
     ASSERT_EQ(writer->InitWriter(), win::TRUE);
-    FileSizeLimit limit(20000);
-    EXPECT_FALSE(WriteAll(*writer, Tone(1000, 3.0, 44100, 2), 4096));
-    limit.Lift();
-    EXPECT_EQ(writer->CloseWriter(), win::FALSE);
+    EXPECT_TRUE(WriteIntoAFillingDisk(*writer, Tone(1000, 3.0, 44100, 2), 20000));
     writer.reset();
     EXPECT_EQ(boxes.Texts(),
               std::vector<std::string>{
