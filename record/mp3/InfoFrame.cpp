@@ -22,6 +22,13 @@ constexpr std::size_t kDelayPaddingAt = 21;
 constexpr std::size_t kMusicLengthAt = 28;
 constexpr std::size_t kMusicCrcAt = 32;
 constexpr std::size_t kTagCrcAt = 34;
+constexpr std::size_t kTagNameBytes = 4;     // "Xing", "Info"
+constexpr std::size_t kEncoderNameBytes = 9; // "LAME3.100"
+constexpr std::size_t kFullXingBytes = 120;  // name, flags, frames, bytes, seek table, quality
+constexpr std::size_t kShortXingBytes = 16;  // name, flags, frames, bytes
+constexpr unsigned char kConstantRateMethod = 1;
+constexpr std::size_t kMethodAt = 9;
+constexpr std::size_t kBitRateAt = 20;
 constexpr std::size_t kVbriOffset = 4 + 32; // VBRI sits after 32 bytes of side information in every mode
 
 constexpr std::array<std::uint16_t, 256> kCrcTable = [] {
@@ -102,6 +109,37 @@ void RewriteExtension(const COutputFile& file, std::vector<unsigned char>& frame
 }
 
 } // namespace
+
+TInfoFrameKind InfoFrameKind(const std::array<unsigned char, 4>& header) {
+    const std::size_t length = MpegFrameLength(header.data());
+    const std::size_t xing = XingOffset(header.data());
+    if (length >= xing + kFullXingBytes + kExtensionBytes) {
+        return TInfoFrameKind::Lame;
+    }
+    return length >= xing + kShortXingBytes + kExtensionBytes ? TInfoFrameKind::Short : TInfoFrameKind::None;
+}
+
+std::vector<unsigned char> InfoFramePlaceholder(const std::array<unsigned char, 4>& header) {
+    std::vector<unsigned char> frame(MpegFrameLength(header.data()));
+    std::copy(header.begin(), header.end(), frame.begin());
+    return frame;
+}
+
+std::vector<unsigned char> ShortInfoFrame(const std::array<unsigned char, 4>& header,
+                                          std::string_view encoderName, int bitRateKbps) {
+    std::vector<unsigned char> frame = InfoFramePlaceholder(header);
+    const std::size_t xing = XingOffset(header.data());
+    if (frame.size() < xing + kShortXingBytes + kExtensionBytes) {
+        return {};
+    }
+    std::memcpy(&frame[xing], "Info", kTagNameBytes);
+    PutBigEndian(&frame[xing + kTagNameBytes], kHasFrames | kHasBytes, 4);
+    unsigned char* extension = &frame[xing + kShortXingBytes];
+    std::memcpy(extension, encoderName.data(), std::min(encoderName.size(), kEncoderNameBytes));
+    extension[kMethodAt] = kConstantRateMethod;
+    extension[kBitRateAt] = static_cast<unsigned char>(std::clamp(bitRateKbps, 0, 255));
+    return frame;
+}
 
 std::uint16_t Crc16(const unsigned char* bytes, std::size_t count, std::uint16_t crc) {
     for (std::size_t i = 0; i < count; ++i) {

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 class COutputFile;
 
@@ -28,6 +30,21 @@ struct TStreamEnds {
 // Makes the frame describe the frames that follow it up to audioEnd. A VBRI header loses its name instead,
 // so that readers take the frame for a silent one and count the frames themselves. Throws CFileError.
 void RewriteInfoFrame(COutputFile& file, const TInfoFrame& info, std::uint64_t audioEnd, TStreamEnds ends);
+
+enum class TInfoFrameKind {
+    Lame,  // LAME writes its own, seek table included
+    Short, // it fits without a seek table only, so LAME writes none
+    None,  // not even that fits a frame
+};
+// Which Info frame a stream of frames with this header (padding bit clear) can open with.
+TInfoFrameKind InfoFrameKind(const std::array<unsigned char, 4>& header);
+
+// A silent frame with this header: what stands in the Info frame's place until the stream ends.
+std::vector<unsigned char> InfoFramePlaceholder(const std::array<unsigned char, 4>& header);
+// The short Info frame: frame count and bytes, no seek table, and LAME's extension under encoderName
+// ("LAME3.100") for a constant rate of bitRateKbps; its counts are 0 until RewriteInfoFrame fills them in.
+std::vector<unsigned char> ShortInfoFrame(const std::array<unsigned char, 4>& header,
+                                          std::string_view encoderName, int bitRateKbps);
 
 // CRC-16 (polynomial 0x8005, reflected, as LAME's extension uses it) of bytes, continuing from crc.
 std::uint16_t Crc16(const unsigned char* bytes, std::size_t count, std::uint16_t crc = 0);

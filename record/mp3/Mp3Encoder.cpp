@@ -95,3 +95,11 @@ int beEncoderPadding(lame_global_struct* stream) {
 int beEncoderDelay(lame_global_struct* stream) {
     return lame_get_encoder_delay(stream);
 }
+
+int beOutputRate(lame_global_struct* stream) {
+    return lame_get_out_samplerate(stream);
+}
+
+const char* beEncoderName() {
+    return get_lame_very_short_version();
+}

@@ -60,6 +60,10 @@ void beCloseStream(HBE_STREAM* stream);
 std::size_t beWriteVBRHeader(lame_global_struct* stream, unsigned char* output, std::size_t outputSize);
 // Samples of silence that the encoder added after the last input sample; known after beDeinitStream.
 int beEncoderPadding(lame_global_struct* stream);
+// The sample rate of the MP3 stream, which LAME may choose below the input's for a low bit rate.
+int beOutputRate(lame_global_struct* stream);
+// The encoder's name and version as its Info frame gives them ("LAME3.100").
+const char* beEncoderName();
 // Samples of silence that the encoder puts before the first input sample.
 int beEncoderDelay(lame_global_struct* stream);
 

@@ -116,7 +116,28 @@ constexpr std::array<std::array<std::uint16_t, 16>, 5> kBitRatesKbps{{
     {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},         // MPEG-2/2.5 layers II, III
 }};
 
+constexpr std::array<std::size_t, 3> kMpeg1Rates{44100, 48000, 32000};
+
 } // namespace
+
+std::array<unsigned char, 4> Layer3Header(int sampleRate, int channels, int bitRateKbps) {
+    // Version bits 3 (MPEG-1), 2 (MPEG-2) and 0 (MPEG-2.5) halve the rates in turn.
+    for (const int version : {3, 2, 0}) {
+        const int shift = version == 3 ? 0 : version == 2 ? 1 : 2;
+        const auto rate = std::find_if(kMpeg1Rates.begin(), kMpeg1Rates.end(), [&](std::size_t mpeg1Rate) {
+            return static_cast<int>(mpeg1Rate >> shift) == sampleRate;
+        });
+        const auto& bitRates = kBitRatesKbps[version == 3 ? 2 : 4];
+        const auto bitRate = std::find(bitRates.begin() + 1, bitRates.end() - 1, bitRateKbps);
+        if (rate != kMpeg1Rates.end() && bitRate != bitRates.end() - 1) {
+            return {0xFF, static_cast<unsigned char>(0xE0 | version << 3 | 1 << 1 | 1),
+                    static_cast<unsigned char>((bitRate - bitRates.begin()) << 4 |
+                                               (rate - kMpeg1Rates.begin()) << 2),
+                    static_cast<unsigned char>(channels == 1 ? 0xC0 : 0x00)};
+        }
+    }
+    return {};
+}
 
 std::size_t MpegFrameLength(const unsigned char header[4]) {
     if (header[0] != 0xFF || (header[1] & 0xE0) != 0xE0) {
@@ -135,7 +156,6 @@ std::size_t MpegFrameLength(const unsigned char header[4]) {
     if (bitRate == 0) {
         return 0;
     }
-    constexpr std::array<std::size_t, 3> kMpeg1Rates{44100, 48000, 32000};
     const std::size_t sampleRate = kMpeg1Rates[sampleRateIndex] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
     const std::size_t padding = (header[2] >> 1) & 1;
     if (layer == 1) {

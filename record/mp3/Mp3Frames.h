@@ -3,6 +3,7 @@
 // must join new frames to whole old ones and keep the tags.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -31,3 +32,7 @@ std::vector<TFrameSpan> ListFrames(const COutputFile& file, std::uint64_t from, 
 // The byte length of the MPEG audio frame whose 4-byte header this is, or 0 when it is not a frame header
 // (free-format and reserved values count as not a header).
 std::size_t MpegFrameLength(const unsigned char header[4]);
+
+// The header of a layer III frame without padding or CRC, in stereo (not joint) or mono; all zeros when
+// MPEG audio has no such rate or bit rate.
+std::array<unsigned char, 4> Layer3Header(int sampleRate, int channels, int bitRateKbps);

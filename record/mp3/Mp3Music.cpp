@@ -100,6 +100,7 @@ BOOL CMp3Music::InitWriter() {
             OpenToContinue();
         } else {
             File.Open(FileName, COutputFile::TOpenMode::Create);
+            ReserveShortInfoFrame();
         }
     } catch (const CFileError& error) {
         File.Abandon();
@@ -108,6 +109,17 @@ BOOL CMp3Music::InitWriter() {
         return win::FALSE;
     }
     return win::TRUE;
+}
+
+void CMp3Music::ReserveShortInfoFrame() {
+    const std::array<unsigned char, 4> header =
+        Layer3Header(beOutputRate(EncoderStream.get()), MusicAttributes.Channels, MusicAttributes.BitRate);
+    if (InfoFrameKind(header) != TInfoFrameKind::Short) {
+        return;
+    }
+    const std::vector<unsigned char> placeholder = InfoFramePlaceholder(header);
+    File.Write(placeholder.data(), placeholder.size());
+    ShortInfoHeader = header;
 }
 
 void CMp3Music::OpenToContinue() {
@@ -215,17 +227,16 @@ bool CMp3Music::FinishInfoFrame(const char* format) {
     try {
         std::optional<TInfoFrame> info = ContinuedInfo;
         if (ContinueExisting == 0) {
-            const std::size_t size =
-                beWriteVBRHeader(EncoderStream.get(), EncodedBuffer.data(), EncodedBuffer.size());
-            if (size == 0 || size > EncodedBuffer.size()) {
-                return true; // LAME writes none at this bit rate and rate
+            const std::vector<unsigned char> frame = NewInfoFrame();
+            if (frame.empty()) {
+                return true; // none fits a frame of this rate
             }
             File.Seek(NewFramesOffset);
-            File.Write(EncodedBuffer.data(), size);
-            if (!OutputFailed) {
-                return true;
+            File.Write(frame.data(), frame.size());
+            if (!OutputFailed && !ShortInfoHeader) {
+                return true; // LAME's own is complete
             }
-            // LAME counted frames that a failed write kept out of the file.
+            // The short frame has no counts yet; LAME's counted frames that a failed write kept out.
             info = FindInfoFrame(File, {NewFramesOffset, File.Length()});
         }
         if (info) {
@@ -243,6 +254,18 @@ bool CMp3Music::FinishInfoFrame(const char* format) {
         return false;
     }
     return true;
+}
+
+std::vector<unsigned char> CMp3Music::NewInfoFrame() {
+    if (ShortInfoHeader) {
+        return ShortInfoFrame(*ShortInfoHeader, beEncoderName(), MusicAttributes.BitRate);
+    }
+    const std::size_t size =
+        beWriteVBRHeader(EncoderStream.get(), EncodedBuffer.data(), EncodedBuffer.size());
+    if (size == 0 || size > EncodedBuffer.size()) {
+        return {};
+    }
+    return {EncodedBuffer.begin(), EncodedBuffer.begin() + static_cast<std::ptrdiff_t>(size)};
 }
 
 bool CMp3Music::WriteOut(const void* data, std::size_t byteCount, const char* format) {

@@ -25,7 +25,7 @@ bool OpensWithInfoFrame(const std::string& bytes, int channels, int sampleRate) 
 struct LengthCase {
     const char* name;
     WriterFormat format;
-    bool infoFrame; // false: LAME's frame does not fit a frame of this bit rate
+    bool infoFrame; // false: no Info frame fits a frame of this bit rate
 };
 
 class Mp3RecordedLength : public testing::TestWithParam<LengthCase> {};
@@ -58,7 +58,13 @@ INSTANTIATE_TEST_SUITE_P(Formats, Mp3RecordedLength,
                                          LengthCase{"Mono22k64", {1, 22050, 64, 16}, true},
                                          LengthCase{"Stereo44k128", {2, 44100, 128, 16}, true},
                                          LengthCase{"Mono48k320", {1, 48000, 320, 16}, true},
-                                         LengthCase{"Mono8k16", {1, 8000, 16, 16}, false}),
+                                         // Too small for LAME's frame: the short form without a seek table.
+                                         LengthCase{"Mono8k8", {1, 8000, 8, 16}, true},
+                                         LengthCase{"Stereo8k16", {2, 8000, 16, 16}, true},
+                                         LengthCase{"Mono11k16", {1, 11025, 16, 16}, true},
+                                         LengthCase{"Stereo22k48", {2, 22050, 48, 16}, true},
+                                         // 72 bytes a frame hold not even that.
+                                         LengthCase{"Stereo8k8", {2, 8000, 8, 16}, false}),
                          testsupport::CaseName());
 
 // A disk that fills in the middle: the frame counts what the file kept.
@@ -89,23 +95,25 @@ struct ContinueCase {
     Origin origin;
     ContinueAt at;
     double keptSeconds; // of the old 3 s
+    WriterFormat format = {};
 };
 
 class Mp3ContinuedLength : public testing::TestWithParam<ContinueCase> {};
 
-// The old file: 3 s of 1 kHz at 44.1 kHz stereo, from the engine or from lame.
-std::string MakeOldFile(const std::string& file, Origin origin) {
-    const std::vector<std::int16_t> pcm = Tone(1000, 3.0, 44100, 2);
+// The old file: 3 s of 1 kHz, from the engine or from lame.
+std::string MakeOldFile(const std::string& file, Origin origin, const WriterFormat& format) {
+    const std::vector<std::int16_t> pcm = Tone(1000, 3.0, format.sampleRate, format.channels);
     switch (origin) {
     case Origin::LameConstant:
-        return LameFile(file, pcm, 44100, 2, "-b 128");
+        return LameFile(file, pcm, format.sampleRate, format.channels,
+                        "-b " + std::to_string(format.bitRate));
     case Origin::LameVariable:
-        return LameFile(file, pcm, 44100, 2, "-V 2");
+        return LameFile(file, pcm, format.sampleRate, format.channels, "-V 2");
     case Origin::Engine:
     case Origin::VbriHeader:
         break;
     }
-    if (!RecordFile(file, {}, pcm)) {
+    if (!RecordFile(file, format, pcm)) {
         return {};
     }
     if (origin == Origin::VbriHeader) {
@@ -121,13 +129,14 @@ TEST_P(Mp3ContinuedLength, TheFrameDescribesTheWholeFile) {
     const ContinueCase& c = GetParam();
     TempFolder dir;
     testsupport::MessageBoxRecorder boxes;
-    const std::string file = MakeOldFile(dir.File("old.mp3"), c.origin);
+    const std::string file = MakeOldFile(dir.File("old.mp3"), c.origin, c.format);
+    const int rate = c.format.sampleRate;
     ASSERT_FALSE(file.empty()) << "the old file could not be made";
 
     const double newSeconds = 2.0;
-    auto writer = MakeContinuingWriter(file, {}, c.at);
+    auto writer = MakeContinuingWriter(file, c.format, c.at);
     ASSERT_EQ(writer->InitWriter(), win::TRUE);
-    EXPECT_TRUE(WriteAll(*writer, Tone(500, newSeconds, 44100, 2), 4096));
+    EXPECT_TRUE(WriteAll(*writer, Tone(500, newSeconds, rate, c.format.channels), 4096));
     EXPECT_EQ(writer->CloseWriter(), win::TRUE);
     writer.reset();
     EXPECT_TRUE(boxes.Texts().empty());
@@ -135,10 +144,10 @@ TEST_P(Mp3ContinuedLength, TheFrameDescribesTheWholeFile) {
     const std::string bytes = ReadBytes(file);
     EXPECT_NE(bytes.compare(36, 4, "VBRI"), 0) << "no header stays that tells the old length";
     EXPECT_TRUE(WalkFrames(bytes, 0, bytes.size()).contiguous);
-    const double seconds = double(AgreedFrameCount(file)) / 44100;
+    const double seconds = double(AgreedFrameCount(file)) / rate;
     // The joint holds the old padding and the new delay, and a middle cut rounds down to a frame.
     EXPECT_GE(seconds, c.keptSeconds + newSeconds - 0.03);
-    EXPECT_LE(seconds, c.keptSeconds + newSeconds + 2 * EncoderSlackSeconds(44100));
+    EXPECT_LE(seconds, c.keptSeconds + newSeconds + 2 * EncoderSlackSeconds(rate));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -149,7 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ContinueCase{"LameConstantAtTheEnd", Origin::LameConstant, {3000, 3000}, 3.0},
                     ContinueCase{"LameConstantInTheMiddle", Origin::LameConstant, {2000, 3000}, 2.0},
                     ContinueCase{"LameVariableAtTheEnd", Origin::LameVariable, {3000, 3000}, 3.0},
-                    ContinueCase{"VbriHeaderAtTheEnd", Origin::VbriHeader, {3000, 3000}, 3.0}),
+                    ContinueCase{"VbriHeaderAtTheEnd", Origin::VbriHeader, {3000, 3000}, 3.0},
+                    ContinueCase{
+                        "EngineShortFrameInTheMiddle", Origin::Engine, {2000, 3000}, 2.0, {1, 8000, 16, 16}}),
     testsupport::CaseName());
 
 } // namespace
