@@ -43,6 +43,14 @@ constexpr std::array<std::uint16_t, 256> kCrcTable = [] {
     return table;
 }();
 
+// CRC-16 (polynomial 0x8005, reflected), as LAME's extension uses it, continuing from crc.
+std::uint16_t Crc16(const unsigned char* bytes, std::size_t count, std::uint16_t crc = 0) {
+    for (std::size_t i = 0; i < count; ++i) {
+        crc = static_cast<std::uint16_t>(crc >> 8 ^ kCrcTable[(crc ^ bytes[i]) & 0xFF]);
+    }
+    return crc;
+}
+
 // Where a Xing or Info header begins: after the frame header and the side information.
 std::size_t XingOffset(const unsigned char* header) {
     const bool mpeg1 = ((header[1] >> 3) & 3) == 3;
@@ -67,14 +75,19 @@ bool HasEncoderName(const unsigned char* extension) {
            std::isalpha(extension[0]) != 0;
 }
 
-// Each entry: the byte position of the frame at that per cent of the frames, in 256ths of the music.
-void FillToc(unsigned char* toc, const std::vector<TFrameSpan>& frames, std::uint64_t musicStart,
-             std::uint64_t musicEnd) {
-    const std::uint64_t musicBytes = musicEnd - musicStart;
-    for (std::size_t i = 0; i < kTocEntries; ++i) {
+// Entry i: how far into the music the frame at i per cent of the frames ends, in 256ths. LAME weighs
+// each frame by its bit rate rather than its bytes; so does this, so that its own frames come out alike.
+void FillToc(unsigned char* toc, const std::vector<TFrameSpan>& frames) {
+    std::vector<std::uint64_t> weightThrough(frames.size());
+    std::uint64_t weight = 0;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        weightThrough[i] = weight += static_cast<std::uint64_t>(frames[i].BitRateKbps);
+    }
+    toc[0] = 0;
+    for (std::size_t i = 1; i < kTocEntries; ++i) {
         const std::size_t frame = i * frames.size() / kTocEntries;
         const std::uint64_t position =
-            frames.empty() || musicBytes == 0 ? 0 : (frames[frame].Offset - musicStart) * 256 / musicBytes;
+            frame < frames.size() && weight > 0 ? weightThrough[frame] * 256 / weight : 0;
         toc[i] = static_cast<unsigned char>(std::min<std::uint64_t>(position, 255));
     }
 }
@@ -141,13 +154,6 @@ std::vector<unsigned char> ShortInfoFrame(const std::array<unsigned char, 4>& he
     return frame;
 }
 
-std::uint16_t Crc16(const unsigned char* bytes, std::size_t count, std::uint16_t crc) {
-    for (std::size_t i = 0; i < count; ++i) {
-        crc = static_cast<std::uint16_t>(crc >> 8 ^ kCrcTable[(crc ^ bytes[i]) & 0xFF]);
-    }
-    return crc;
-}
-
 std::optional<TInfoFrame> FindInfoFrame(const COutputFile& file, TAudioRegion region) {
     std::array<unsigned char, kVbriOffset + 4> head{};
     if (file.ReadAt(region.Start, head.data(), head.size()) != head.size()) {
@@ -194,7 +200,7 @@ void RewriteInfoFrame(COutputFile& file, const TInfoFrame& info, std::uint64_t a
             at += 4;
         }
         if ((flags & kHasToc) != 0 && fits(kTocEntries)) {
-            FillToc(&frame[at], frames, musicStart, musicEnd);
+            FillToc(&frame[at], frames);
             at += kTocEntries;
         }
         at += (flags & kHasQuality) != 0 ? 4 : 0;

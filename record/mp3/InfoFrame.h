@@ -45,6 +45,3 @@ std::vector<unsigned char> InfoFramePlaceholder(const std::array<unsigned char, 
 // ("LAME3.100") for a constant rate of bitRateKbps; its counts are 0 until RewriteInfoFrame fills them in.
 std::vector<unsigned char> ShortInfoFrame(const std::array<unsigned char, 4>& header,
                                           std::string_view encoderName, int bitRateKbps);
-
-// CRC-16 (polynomial 0x8005, reflected, as LAME's extension uses it) of bytes, continuing from crc.
-std::uint16_t Crc16(const unsigned char* bytes, std::size_t count, std::uint16_t crc = 0);

@@ -139,24 +139,29 @@ std::array<unsigned char, 4> Layer3Header(int sampleRate, int channels, int bitR
     return {};
 }
 
-std::size_t MpegFrameLength(const unsigned char header[4]) {
+int MpegFrameBitRateKbps(const unsigned char header[4]) {
     if (header[0] != 0xFF || (header[1] & 0xE0) != 0xE0) {
         return 0;
     }
     const int version = (header[1] >> 3) & 3;     // 0 MPEG-2.5, 1 reserved, 2 MPEG-2, 3 MPEG-1
     const int layer = 4 - ((header[1] >> 1) & 3); // 1, 2, 3; 4 is reserved
-    const int bitRateIndex = header[2] >> 4;
     const int sampleRateIndex = (header[2] >> 2) & 3;
     if (version == 1 || layer == 4 || sampleRateIndex == 3) {
         return 0;
     }
-    const bool mpeg1 = version == 3;
-    const int table = mpeg1 ? layer - 1 : (layer == 1 ? 3 : 4);
-    const std::size_t bitRate = kBitRatesKbps[table][bitRateIndex] * std::size_t{1000};
+    const int table = version == 3 ? layer - 1 : (layer == 1 ? 3 : 4);
+    return kBitRatesKbps[table][header[2] >> 4];
+}
+
+std::size_t MpegFrameLength(const unsigned char header[4]) {
+    const std::size_t bitRate = MpegFrameBitRateKbps(header) * std::size_t{1000};
     if (bitRate == 0) {
         return 0;
     }
-    const std::size_t sampleRate = kMpeg1Rates[sampleRateIndex] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
+    const int version = (header[1] >> 3) & 3;
+    const int layer = 4 - ((header[1] >> 1) & 3);
+    const bool mpeg1 = version == 3;
+    const std::size_t sampleRate = kMpeg1Rates[(header[2] >> 2) & 3] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
     const std::size_t padding = (header[2] >> 1) & 1;
     if (layer == 1) {
         return (12 * bitRate / sampleRate + padding) * 4;
@@ -173,7 +178,7 @@ TFrameSpan NextFrame(CBlockReader& reader, std::uint64_t at, std::uint64_t limit
         std::array<unsigned char, 4> header{};
         if (reader.Read(at, header.data(), header.size())) {
             if (const std::size_t length = MpegFrameLength(header.data())) {
-                return {at, length};
+                return {at, length, MpegFrameBitRateKbps(header.data())};
             }
         }
     }

@@ -5,6 +5,8 @@
 #include "MessageBoxRecorder.h"
 #include "Mp3Writer.h"
 #include "PeerLengths.h"
+#include "mp3/InfoFrame.h"
+#include "mp3/OutputFile.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +164,42 @@ INSTANTIATE_TEST_SUITE_P(
                     ContinueCase{
                         "EngineShortFrameInTheMiddle", Origin::Engine, {2000, 3000}, 2.0, {1, 8000, 16, 16}}),
     testsupport::CaseName());
+
+// Made true for the frames that lame wrote, lame's own frame comes out as lame wrote it: counts, seek table,
+// delay and padding, music length and both checksums.
+class Mp3LameFrameRewrite : public testing::TestWithParam<const char*> {};
+
+TEST_P(Mp3LameFrameRewrite, GivesBackLamesOwnFrame) {
+    TempFolder dir;
+    const std::string file = LameFile(dir.File("lame.mp3"), Tone(1000, 3.0, 44100, 2), 44100, 2, GetParam());
+    ASSERT_FALSE(file.empty());
+    const std::string before = ReadBytes(file);
+    const auto delayPadding = [](const std::string& bytes) {
+        const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[36 + 141 + i]); };
+        return std::pair(byte(0) << 4 | byte(1) >> 4, (byte(1) & 0x0F) << 8 | byte(2));
+    };
+    const auto [delay, padding] = delayPadding(before);
+    ASSERT_EQ(delay, 576);
+    // A damaged frame: every field that the rewrite owns is zeroed.
+    std::string damaged = before;
+    std::fill(damaged.begin() + 36 + 8, damaged.begin() + 36 + 116, '\0');
+    std::fill(damaged.begin() + 36 + 148, damaged.begin() + 36 + 156, '\0');
+    recordtest::WriteBytes(file, damaged);
+    {
+        COutputFile output;
+        output.Open(file, COutputFile::TOpenMode::OpenExisting);
+        const std::optional<TInfoFrame> info = FindInfoFrame(output, {0, output.Length()});
+        ASSERT_TRUE(info.has_value());
+        RewriteInfoFrame(output, *info, output.Length(), {delay, padding});
+        output.Close();
+    }
+    const std::string after = ReadBytes(file);
+    EXPECT_EQ(after.substr(0, 1024), before.substr(0, 1024));
+    EXPECT_EQ(after.size(), before.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(LameFiles, Mp3LameFrameRewrite, testing::Values("-b 128", "-V 2"),
+                         [](const auto& testInfo) { return testInfo.index == 0 ? "Constant" : "Variable"; });
 
 } // namespace
 } // namespace mp3test
