@@ -28,8 +28,8 @@ void AcceptSigned16Only(mpg123_handle* handle) {
 
 // The mean rate over the frames of the scan's index: the bytes between its first and its last frame over
 // the time they hold. For a constant rate that is the header's rate; a variable one need not say that it
-// varies (a stream without a Xing frame). 0 for free format, whose frames name no rate, or when the index
-// holds too little; the header's rate then stands for a constant one.
+// varies (a stream without a Xing frame). Where the index holds too little, the header's rate (or the
+// average that an ABR stream names). 0 for free format, whose frames name no rate.
 int BitRateKbps(mpg123_handle* handle, long sampleRate) {
     mpg123_frameinfo info{};
     if (mpg123_info(handle, &info) != MPG123_OK || info.bitrate <= 0) {
