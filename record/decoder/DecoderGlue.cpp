@@ -24,7 +24,11 @@ bool ProbeDecoder(CMusic* music) {
         return false;
     }
     const int lengthMs = Decoder->GetLength();
-    if (lengthMs < 0) {
+    // The component lies outside the engine: a stream that it could not describe is no stream to play,
+    // since the player and the host divide by its rate and channels.
+    const TMusicAttributes& format = music->MusicAttributes;
+    if (lengthMs < 0 || format.SampleRate <= 0 || format.Channels <= 0 || format.BitRate <= 0 ||
+        format.BitsPerSample <= 0) {
         return false;
     }
     music->MusicAttributes.DurationMs = lengthMs;

@@ -24,7 +24,7 @@ std::uint32_t beInitStream(const TLameConfig& config, HBE_STREAM* stream) {
     failures += lame_set_mode(flags, mono ? MONO : STEREO) != 0;
     failures += lame_set_VBR(flags, vbr_off) != 0;
     failures += lame_set_brate(flags, static_cast<int>(config.BitRate)) != 0;
-    failures += lame_set_bWriteVbrTag(flags, 0) != 0;
+    failures += lame_set_bWriteVbrTag(flags, config.WriteVbrHeader) != 0;
     failures += lame_set_emphasis(flags, static_cast<int>(config.Emphasis)) != 0;
     failures += lame_set_extension(flags, config.Private) != 0;
     failures += lame_set_error_protection(flags, config.Crc) != 0;
@@ -82,4 +82,24 @@ std::uint32_t beDeinitStream(lame_global_struct* stream, unsigned char* output, 
 
 void beCloseStream(HBE_STREAM* stream) {
     stream->reset();
+}
+
+std::size_t beWriteVBRHeader(lame_global_struct* stream, unsigned char* output, std::size_t outputSize) {
+    return stream == nullptr ? 0 : lame_get_lametag_frame(stream, output, outputSize);
+}
+
+int beEncoderPadding(lame_global_struct* stream) {
+    return lame_get_encoder_padding(stream);
+}
+
+int beEncoderDelay(lame_global_struct* stream) {
+    return lame_get_encoder_delay(stream);
+}
+
+int beOutputRate(lame_global_struct* stream) {
+    return lame_get_out_samplerate(stream);
+}
+
+const char* beEncoderName() {
+    return get_lame_very_short_version();
 }

@@ -20,8 +20,8 @@ constexpr std::uint32_t BE_ERR_BUFFER_TOO_SMALL = 5;
 constexpr std::int32_t BE_MP3_MODE_STEREO = 0;
 constexpr std::int32_t BE_MP3_MODE_MONO = 3;
 
-// The settings of a stream. Streams are always constant bit rate without a VBR/Info header, so the VBR
-// settings are not here; neither are those that LAME derives itself (MPEG version, psychoacoustic model).
+// The settings of a stream. Streams are always constant bit rate, so the VBR settings are not here; neither
+// are those that LAME derives itself (MPEG version, psychoacoustic model).
 struct TLameConfig {
     std::uint32_t SampleRate = 0;   // Hz of the input
     std::uint32_t ReSampleRate = 0; // Hz of the output; 0 lets LAME choose
@@ -35,6 +35,9 @@ struct TLameConfig {
     win::BOOL NoReservoir = win::FALSE;
     win::BOOL StrictIso = win::FALSE;
     std::uint16_t Quality = 5; // 0 best .. 9 fastest
+    // The stream opens with a placeholder for the Info frame (frame count, bytes, seek table, encoder delay
+    // and padding) that beWriteVBRHeader gives once the stream is flushed.
+    win::BOOL WriteVbrHeader = win::FALSE;
 };
 
 struct LameStreamCloser {
@@ -51,6 +54,18 @@ std::uint32_t beEncodeChunk(lame_global_struct* stream, std::size_t sampleCount,
 std::uint32_t beDeinitStream(lame_global_struct* stream, unsigned char* output, std::size_t outputSize,
                              std::size_t* outputBytes);
 void beCloseStream(HBE_STREAM* stream);
+// The finished Info frame, for the placeholder at the start of the stream: its size, 0 when the stream
+// writes none (not asked for, or the frame cannot hold it at this bit rate), or the size needed when
+// outputSize is too small. After beDeinitStream.
+std::size_t beWriteVBRHeader(lame_global_struct* stream, unsigned char* output, std::size_t outputSize);
+// Samples of silence that the encoder added after the last input sample; known after beDeinitStream.
+int beEncoderPadding(lame_global_struct* stream);
+// The sample rate of the MP3 stream, which LAME may choose below the input's for a low bit rate.
+int beOutputRate(lame_global_struct* stream);
+// The encoder's name and version as its Info frame gives them ("LAME3.100").
+const char* beEncoderName();
+// Samples of silence that the encoder puts before the first input sample.
+int beEncoderDelay(lame_global_struct* stream);
 
 constexpr std::size_t kMaxEncodeFrames = 32768;
 constexpr std::size_t kMinEncodeOutputBytes = kMaxEncodeFrames * 5 / 4 + 7200;

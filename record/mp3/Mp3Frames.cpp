@@ -116,27 +116,52 @@ constexpr std::array<std::array<std::uint16_t, 16>, 5> kBitRatesKbps{{
     {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},         // MPEG-2/2.5 layers II, III
 }};
 
+constexpr std::array<std::size_t, 3> kMpeg1Rates{44100, 48000, 32000};
+
 } // namespace
 
-std::size_t MpegFrameLength(const unsigned char header[4]) {
+std::array<unsigned char, 4> Layer3Header(int sampleRate, int channels, int bitRateKbps) {
+    // Version bits 3 (MPEG-1), 2 (MPEG-2) and 0 (MPEG-2.5) halve the rates in turn.
+    for (const int version : {3, 2, 0}) {
+        const int shift = version == 3 ? 0 : version == 2 ? 1 : 2;
+        const auto rate = std::find_if(kMpeg1Rates.begin(), kMpeg1Rates.end(), [&](std::size_t mpeg1Rate) {
+            return static_cast<int>(mpeg1Rate >> shift) == sampleRate;
+        });
+        const auto& bitRates = kBitRatesKbps[version == 3 ? 2 : 4];
+        const auto bitRate = std::find(bitRates.begin() + 1, bitRates.end() - 1, bitRateKbps);
+        if (rate != kMpeg1Rates.end() && bitRate != bitRates.end() - 1) {
+            return {0xFF, static_cast<unsigned char>(0xE0 | version << 3 | 1 << 1 | 1),
+                    static_cast<unsigned char>((bitRate - bitRates.begin()) << 4 |
+                                               (rate - kMpeg1Rates.begin()) << 2),
+                    static_cast<unsigned char>(channels == 1 ? 0xC0 : 0x00)};
+        }
+    }
+    return {};
+}
+
+int MpegFrameBitRateKbps(const unsigned char header[4]) {
     if (header[0] != 0xFF || (header[1] & 0xE0) != 0xE0) {
         return 0;
     }
     const int version = (header[1] >> 3) & 3;     // 0 MPEG-2.5, 1 reserved, 2 MPEG-2, 3 MPEG-1
     const int layer = 4 - ((header[1] >> 1) & 3); // 1, 2, 3; 4 is reserved
-    const int bitRateIndex = header[2] >> 4;
     const int sampleRateIndex = (header[2] >> 2) & 3;
     if (version == 1 || layer == 4 || sampleRateIndex == 3) {
         return 0;
     }
-    const bool mpeg1 = version == 3;
-    const int table = mpeg1 ? layer - 1 : (layer == 1 ? 3 : 4);
-    const std::size_t bitRate = kBitRatesKbps[table][bitRateIndex] * std::size_t{1000};
+    const int table = version == 3 ? layer - 1 : (layer == 1 ? 3 : 4);
+    return kBitRatesKbps[table][header[2] >> 4];
+}
+
+std::size_t MpegFrameLength(const unsigned char header[4]) {
+    const std::size_t bitRate = MpegFrameBitRateKbps(header) * std::size_t{1000};
     if (bitRate == 0) {
         return 0;
     }
-    constexpr std::array<std::size_t, 3> kMpeg1Rates{44100, 48000, 32000};
-    const std::size_t sampleRate = kMpeg1Rates[sampleRateIndex] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
+    const int version = (header[1] >> 3) & 3;
+    const int layer = 4 - ((header[1] >> 1) & 3);
+    const bool mpeg1 = version == 3;
+    const std::size_t sampleRate = kMpeg1Rates[(header[2] >> 2) & 3] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
     const std::size_t padding = (header[2] >> 1) & 1;
     if (layer == 1) {
         return (12 * bitRate / sampleRate + padding) * 4;
@@ -144,6 +169,23 @@ std::size_t MpegFrameLength(const unsigned char header[4]) {
     const std::size_t samplesPerFrameOver8 = (layer == 3 && !mpeg1) ? 72 : 144;
     return samplesPerFrameOver8 * bitRate / sampleRate + padding;
 }
+
+namespace {
+
+// The first frame that starts at or after at and before limit; a length of 0 when there is none.
+TFrameSpan NextFrame(CBlockReader& reader, std::uint64_t at, std::uint64_t limit) {
+    for (; at < limit; ++at) {
+        std::array<unsigned char, 4> header{};
+        if (reader.Read(at, header.data(), header.size())) {
+            if (const std::size_t length = MpegFrameLength(header.data())) {
+                return {at, length, MpegFrameBitRateKbps(header.data())};
+            }
+        }
+    }
+    return {limit, 0};
+}
+
+} // namespace
 
 TAudioRegion FindAudioRegion(const COutputFile& file) {
     CBlockReader reader(file);
@@ -166,20 +208,25 @@ std::uint64_t FrameStartAtOrBefore(const COutputFile& file, TAudioRegion region,
     CBlockReader reader(file);
     const std::uint64_t target = std::clamp(position, region.Start, region.End);
     std::uint64_t boundary = region.Start;
-    std::uint64_t at = region.Start;
-    while (at < target) {
-        std::array<unsigned char, 4> header{};
-        const std::size_t length =
-            reader.Read(at, header.data(), header.size()) ? MpegFrameLength(header.data()) : 0;
-        if (length == 0) {
-            ++at; // not a frame: look for the next one
-            continue;
+    for (;;) {
+        const TFrameSpan frame = NextFrame(reader, boundary, target);
+        if (frame.Length == 0) {
+            return boundary;
         }
-        if (at + length > target) {
-            return at;
+        if (frame.Offset + frame.Length > target) {
+            return frame.Offset;
         }
-        at += length;
-        boundary = at;
+        boundary = frame.Offset + frame.Length;
     }
-    return boundary;
+}
+
+std::vector<TFrameSpan> ListFrames(const COutputFile& file, std::uint64_t from, std::uint64_t end) {
+    CBlockReader reader(file);
+    std::vector<TFrameSpan> frames;
+    for (TFrameSpan frame = NextFrame(reader, from, end);
+         frame.Length != 0 && frame.Offset + frame.Length <= end;
+         frame = NextFrame(reader, frame.Offset + frame.Length, end)) {
+        frames.push_back(frame);
+    }
+    return frames;
 }

@@ -13,6 +13,8 @@
 namespace {
 
 constexpr std::size_t kMaxErrorText = 255;
+// Samples that every layer III decoder puts out late; the Info frame's padding counts them.
+constexpr int kDecoderDelaySamples = 529;
 
 // The message with its "%s" replaced by the cause.
 std::string WithCause(std::string_view format, std::string_view cause) {
@@ -87,6 +89,8 @@ BOOL CMp3Music::InitWriter() {
     config.SampleRate = static_cast<std::uint32_t>(format.SampleRate);
     config.Mode = format.Channels == 1 ? BE_MP3_MODE_MONO : BE_MP3_MODE_STEREO;
     config.BitRate = static_cast<std::uint32_t>(format.BitRate);
+    // A continued file keeps the Info frame it opens with, if any, so the new stream writes none.
+    config.WriteVbrHeader = ContinueExisting == 0 ? win::TRUE : win::FALSE;
     if (!encodable || beInitStream(config, &EncoderStream) != BE_ERR_SUCCESSFUL) {
         ReportError("BeInitStream Call failed.");
         return win::FALSE;
@@ -96,6 +100,7 @@ BOOL CMp3Music::InitWriter() {
             OpenToContinue();
         } else {
             File.Open(FileName, COutputFile::TOpenMode::Create);
+            ReserveShortInfoFrame();
         }
     } catch (const CFileError& error) {
         File.Abandon();
@@ -106,10 +111,26 @@ BOOL CMp3Music::InitWriter() {
     return win::TRUE;
 }
 
+void CMp3Music::ReserveShortInfoFrame() {
+    const std::array<unsigned char, 4> header =
+        Layer3Header(beOutputRate(EncoderStream.get()), MusicAttributes.Channels, MusicAttributes.BitRate);
+    if (InfoFrameKind(header) != TInfoFrameKind::Short) {
+        return;
+    }
+    const std::vector<unsigned char> placeholder = InfoFramePlaceholder(header);
+    File.Write(placeholder.data(), placeholder.size());
+    ShortInfoHeader = header;
+}
+
 void CMp3Music::OpenToContinue() {
     File.Open(FileName, COutputFile::TOpenMode::OpenExisting);
     const std::uint64_t length = File.Length();
-    const TAudioRegion region = FindAudioRegion(File);
+    TAudioRegion region = FindAudioRegion(File);
+    ContinuedInfo = FindInfoFrame(File, region);
+    if (ContinuedInfo) {
+        region.Start += ContinuedInfo->Frame.Length; // not audio: position 0 is the frame after it
+    }
+    AudioStart = region.Start;
     const std::uint64_t offset =
         FrameStartAtOrBefore(File, region, ContinueOffset(region, PositionMs, OldLengthMs));
     TrailingTags.resize(length - region.End);
@@ -124,8 +145,32 @@ BOOL CMp3Music::WriteSamples(const void* data, std::uint64_t byteCount) {
         return win::FALSE; // not open, or a write failed: reported once, nothing more is written
     }
     const auto channels = static_cast<std::size_t>(MusicAttributes.Channels);
-    const std::size_t frames = byteCount / sizeof(std::int16_t) / channels;
     const auto* samples = static_cast<const std::int16_t*>(data);
+    std::size_t sampleCount = byteCount / sizeof(std::int16_t);
+    // A buffer that ends inside a stereo frame: its last sample begins the next buffer's first frame, so
+    // that the channels stay in their places.
+    if (PartialSamples > 0 && sampleCount > 0) {
+        PartialFrame[PartialSamples++] = *samples++;
+        --sampleCount;
+        if (PartialSamples == channels) {
+            PartialSamples = 0;
+            if (!EncodeFrames(PartialFrame.data(), 1)) {
+                return win::FALSE;
+            }
+        }
+    }
+    const std::size_t frames = sampleCount / channels;
+    if (!EncodeFrames(samples, frames)) {
+        return win::FALSE;
+    }
+    for (std::size_t i = frames * channels; i < sampleCount; ++i) {
+        PartialFrame[PartialSamples++] = samples[i];
+    }
+    return win::TRUE;
+}
+
+bool CMp3Music::EncodeFrames(const std::int16_t* samples, std::size_t frames) {
+    const auto channels = static_cast<std::size_t>(MusicAttributes.Channels);
     // In slices, so that the encoder's output for any buffer fits EncodedBuffer.
     for (std::size_t done = 0; done < frames;) {
         const std::size_t slice = std::min(frames - done, kMaxEncodeFrames);
@@ -134,15 +179,15 @@ BOOL CMp3Music::WriteSamples(const void* data, std::uint64_t byteCount) {
                           EncodedBuffer.data(), EncodedBuffer.size(), &produced) != BE_ERR_SUCCESSFUL) {
             OutputFailed = true;
             ReportError("EncodeChunk failed.");
-            return win::FALSE;
+            return false;
         }
         if (!WriteOut(EncodedBuffer.data(), produced,
                       "Write Sample To File Failed(Mp3Music::WriteSamples) %s")) {
-            return win::FALSE;
+            return false;
         }
         done += slice;
     }
-    return win::TRUE;
+    return true;
 }
 
 BOOL CMp3Music::CloseWriter() {
@@ -165,6 +210,7 @@ BOOL CMp3Music::FinishFile() {
     const bool flushed = !OutputFailed && WriteOut(EncodedBuffer.data(), produced, kCloseFailure);
     // The old file's trailing tags go back even after a failed write: they were there before this recording.
     const bool written = WriteOut(TrailingTags.data(), TrailingTags.size(), kCloseFailure) && flushed;
+    const bool described = FinishInfoFrame(kCloseFailure);
     beCloseStream(&EncoderStream);
     try {
         File.Close();
@@ -174,8 +220,52 @@ BOOL CMp3Music::FinishFile() {
         }
         return win::FALSE;
     }
-    // No VBR/Info header is written (the stream is constant bit rate), so the file is complete here.
-    return written ? win::TRUE : win::FALSE;
+    return written && described ? win::TRUE : win::FALSE;
+}
+
+bool CMp3Music::FinishInfoFrame(const char* format) {
+    try {
+        std::optional<TInfoFrame> info = ContinuedInfo;
+        if (ContinueExisting == 0) {
+            const std::vector<unsigned char> frame = NewInfoFrame();
+            if (frame.empty()) {
+                return true; // none fits a frame of this rate
+            }
+            File.Seek(NewFramesOffset);
+            File.Write(frame.data(), frame.size());
+            if (!OutputFailed && !ShortInfoHeader) {
+                return true; // LAME's own is complete
+            }
+            // The short frame has no counts yet; LAME's counted frames that a failed write kept out.
+            info = FindInfoFrame(File, {NewFramesOffset, File.Length()});
+        }
+        if (info) {
+            // After a failed write the stream ends in the middle: no padding but what decoders hold back.
+            const TStreamEnds ends{
+                NewFramesOffset == AudioStart ? std::optional(beEncoderDelay(EncoderStream.get()))
+                                              : std::nullopt,
+                OutputFailed ? kDecoderDelaySamples : beEncoderPadding(EncoderStream.get())};
+            RewriteInfoFrame(File, *info, FindAudioRegion(File).End, ends);
+        }
+    } catch (const CFileError& error) {
+        if (!std::exchange(OutputFailed, true)) {
+            ReportError(WithCause(format, error.what()).c_str());
+        }
+        return false;
+    }
+    return true;
+}
+
+std::vector<unsigned char> CMp3Music::NewInfoFrame() {
+    if (ShortInfoHeader) {
+        return ShortInfoFrame(*ShortInfoHeader, beEncoderName(), MusicAttributes.BitRate);
+    }
+    const std::size_t size =
+        beWriteVBRHeader(EncoderStream.get(), EncodedBuffer.data(), EncodedBuffer.size());
+    if (size == 0 || size > EncodedBuffer.size()) {
+        return {};
+    }
+    return {EncodedBuffer.begin(), EncodedBuffer.begin() + static_cast<std::ptrdiff_t>(size)};
 }
 
 bool CMp3Music::WriteOut(const void* data, std::size_t byteCount, const char* format) {

@@ -126,10 +126,7 @@ TEST(Mp3ContinueFailure, TheTrailingTagReturnsAfterAFailedWrite) {
 
     auto writer = MakeContinuingWriter(file, {}, {2000, 2000});
     ASSERT_EQ(writer->InitWriter(), win::TRUE);
-    FileSizeLimit limit(before.size() + 5000);
-    EXPECT_FALSE(WriteAll(*writer, Tone(kNewHz, kNewSeconds, 44100, 2), 4096));
-    limit.Lift();
-    EXPECT_EQ(writer->CloseWriter(), win::FALSE);
+    EXPECT_TRUE(WriteIntoAFillingDisk(*writer, Tone(kNewHz, kNewSeconds, 44100, 2), before.size() + 5000));
     writer.reset();
     EXPECT_EQ(boxes.Texts(),
               std::vector<std::string>{

@@ -1,6 +1,8 @@
 // Drives a CMp3Music writer the way a recording does.
 #include "Mp3Writer.h"
 
+#include "Mp3TestSupport.h"
+
 #include <algorithm>
 
 namespace mp3test {
@@ -32,6 +34,13 @@ bool WriteAll(CMp3Music& writer, const std::vector<std::int16_t>& pcm, std::size
             writer.WriteSamples(bytes + at, std::min(bufferBytes, total - at)) == win::TRUE && allWritten;
     }
     return allWritten;
+}
+
+bool WriteIntoAFillingDisk(CMp3Music& writer, const std::vector<std::int16_t>& pcm, std::uint64_t maxBytes) {
+    FileSizeLimit limit(maxBytes);
+    const bool written = WriteAll(writer, pcm, 4096);
+    limit.Lift();
+    return !written && writer.CloseWriter() == win::FALSE;
 }
 
 bool RecordFile(const std::string& file, const WriterFormat& format, const std::vector<std::int16_t>& pcm) {

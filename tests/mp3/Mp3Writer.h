@@ -30,6 +30,10 @@ std::unique_ptr<CMp3Music> MakeContinuingWriter(const std::string& file, const W
 // Hands pcm to the writer in buffers of bufferBytes; false when any WriteSamples returned FALSE.
 bool WriteAll(CMp3Music& writer, const std::vector<std::int16_t>& pcm, std::size_t bufferBytes);
 
+// Hands pcm to an initialised writer while its file may grow to maxBytes only (a disk that fills), then
+// closes it with room again. True when the writes failed and the close said so, as they must.
+bool WriteIntoAFillingDisk(CMp3Music& writer, const std::vector<std::int16_t>& pcm, std::uint64_t maxBytes);
+
 // A whole recording into a new file; true when every step succeeded.
 bool RecordFile(const std::string& file, const WriterFormat& format, const std::vector<std::int16_t>& pcm);
 

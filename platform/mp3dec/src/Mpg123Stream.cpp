@@ -26,25 +26,21 @@ void AcceptSigned16Only(mpg123_handle* handle) {
     }
 }
 
-// A constant rate from the frame header; the mean of a variable one from the bytes between the first and
-// the last frame of the scan's index over the time they hold.
+// The mean rate over the frames of the scan's index: the bytes between its first and its last frame over
+// the time they hold. For a constant rate that is the header's rate; a variable one need not say that it
+// varies (a stream without a Xing frame). Where the index holds too little, the header's rate (or the
+// average that an ABR stream names). 0 for free format, whose frames name no rate.
 int BitRateKbps(mpg123_handle* handle, long sampleRate) {
     mpg123_frameinfo info{};
-    if (mpg123_info(handle, &info) != MPG123_OK) {
+    if (mpg123_info(handle, &info) != MPG123_OK || info.bitrate <= 0) {
         return 0;
-    }
-    if (info.vbr == MPG123_CBR) {
-        return info.bitrate;
-    }
-    if (info.vbr == MPG123_ABR) {
-        return info.abr_rate;
     }
     off_t* offsets = nullptr;
     off_t step = 0;
     std::size_t fill = 0;
     const int samplesPerFrame = mpg123_spf(handle);
     if (mpg123_index(handle, &offsets, &step, &fill) != MPG123_OK || fill < 2 || samplesPerFrame <= 0) {
-        return info.bitrate;
+        return info.vbr == MPG123_ABR ? info.abr_rate : info.bitrate;
     }
     const double bytes = static_cast<double>(offsets[fill - 1] - offsets[0]);
     const double seconds = static_cast<double>(fill - 1) * static_cast<double>(step) * samplesPerFrame /
@@ -102,9 +98,14 @@ bool CMpg123Stream::Describe() {
     if (frameCount <= 0) {
         return false;
     }
+    // The host divides by the rate that it is told, and is told none below 1 kbit/s.
+    const int bitRateKbps = BitRateKbps(handle, sampleRate);
+    if (bitRateKbps <= 0) {
+        return false;
+    }
     StreamInfo.SampleRate = static_cast<int>(sampleRate);
     StreamInfo.Channels = channels;
-    StreamInfo.BitRateKbps = BitRateKbps(handle, sampleRate);
+    StreamInfo.BitRateKbps = bitRateKbps;
     StreamInfo.FrameCount = frameCount;
     StreamInfo.LengthMs = frameCount * 1000 / sampleRate;
     return true;
