@@ -107,9 +107,11 @@ public:
     void DrawMeterLit(int Count);
     void DrawPeakMark();
 
-    // Handlers of the playback, queue, tag, log, about and options windows (PendingHandlers.cpp).
+    // Tag editor and about box (TagAndAbout.cpp).
     void EditMP3Tag1Click(QObject* Sender);
     void About1Click(QObject* Sender);
+
+    // Handlers of the playback, queue, log and options windows (PendingHandlers.cpp).
     void AppendRealTimeLog();
     void tbPlayItClick(QObject* Sender);
     void tbStopPlaybackClick(QObject* Sender);
