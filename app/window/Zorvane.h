@@ -107,11 +107,9 @@ public:
     void DrawMeterLit(int Count);
     void DrawPeakMark();
 
-    // Tag editor and about box (TagAndAbout.cpp).
+    // Handlers of the playback, queue, tag, log, about and options windows (PendingHandlers.cpp).
     void EditMP3Tag1Click(QObject* Sender);
     void About1Click(QObject* Sender);
-
-    // Handlers of the playback, queue, log and options windows (PendingHandlers.cpp).
     void AppendRealTimeLog();
     void tbPlayItClick(QObject* Sender);
     void tbStopPlaybackClick(QObject* Sender);
