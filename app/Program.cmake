@@ -33,6 +33,10 @@ add_custom_target(zorvane_support_files DEPENDS ${ZORVANE_TRAY_OUTPUTS} ${ZORVAN
 add_library(zorvane_main STATIC
     common.cpp
     devices/MixerDevices.cpp
+    dialogs/About.cpp
+    dialogs/About.ui
+    dialogs/ChangeTag.cpp
+    dialogs/ChangeTag.ui
     dialogs/FileExists.cpp
     dialogs/FileExists.ui
     dialogs/MessageBoxes.cpp
@@ -52,9 +56,16 @@ add_library(zorvane_main STATIC
     window/RecordingControl.cpp
     window/Shell.cpp
     window/SilenceRules.cpp
+    window/TagAndAbout.cpp
     window/TargetFile.cpp
     window/Zorvane.cpp
     window/Zorvane.ui)
+# The product's home page, shown and opened by the about box: a web address, nothing else.
+set(ZORVANE_HOME_PAGE "https://calvessa.example/" CACHE STRING "The product's home page (http or https)")
+if(NOT ZORVANE_HOME_PAGE MATCHES "^https?://[A-Za-z0-9.-]+(:[0-9]+)?(/[A-Za-z0-9._~:/?#@!$&'()*+,;=%-]*)?$")
+    message(FATAL_ERROR "ZORVANE_HOME_PAGE must be an http or https address: ${ZORVANE_HOME_PAGE}")
+endif()
+target_compile_definitions(zorvane_main PRIVATE ZORVANE_HOME_PAGE="${ZORVANE_HOME_PAGE}")
 set_target_properties(zorvane_main PROPERTIES AUTOMOC ON AUTOUIC ON
     AUTOUIC_SEARCH_PATHS "${CMAKE_CURRENT_SOURCE_DIR}/window;${CMAKE_CURRENT_SOURCE_DIR}/dialogs")
 set_source_files_properties(${ZORVANE_ART_OUTPUTS} PROPERTIES GENERATED TRUE)

@@ -2,8 +2,6 @@
 // windows; until then they do nothing.
 #include "window/Zorvane.h"
 
-void TZorvane::EditMP3Tag1Click(QObject*) {}
-void TZorvane::About1Click(QObject*) {}
 void TZorvane::AppendRealTimeLog() {}
 void TZorvane::tbPlayItClick(QObject*) {}
 void TZorvane::tbStopPlaybackClick(QObject*) {}

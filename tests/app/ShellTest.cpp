@@ -2,8 +2,10 @@
 // shortening, always-on-top and the notification area.
 #include "CaseNames.h"
 #include "IndexImage/TIndexImage.h"
+#include "ModalDriver.h"
 #include "TransBtn/TTransparentButton.h"
 #include "ZorvaneFixture.h"
+#include "dialogs/About.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -157,7 +159,7 @@ public slots:
     void Open(const QUrl& url) { Urls.append(url); }
 };
 
-enum class Zone { None, Minimise, Close, Help, Menu };
+enum class Zone { None, Minimise, Close, Help, About, Menu };
 
 struct ReleaseCase {
     int X;
@@ -179,8 +181,10 @@ TEST_P(HotZoneTest, ReleaseRunsTheZonesAction) {
     QDesktopServices::setUrlHandler("file", &sink, "Open");
     TZorvane& w = MakeWindow();
     w.show();
+    ModalDriver<TfmAbout> about([](TfmAbout& box) { box.accept(); });
     w.imMainMouseUp(&w, Qt::LeftButton, {}, GetParam().X, GetParam().Y);
     const Zone action = GetParam().Action;
+    EXPECT_EQ(about.Shown, action == Zone::About ? 1 : 0);
     EXPECT_EQ(w.isMinimized(), action == Zone::Minimise);
     EXPECT_EQ(w.isVisible(), action != Zone::Close);
     ASSERT_EQ(sink.Urls.size(), action == Zone::Help ? 1 : 0);
@@ -195,7 +199,7 @@ TEST_P(HotZoneTest, ReleaseRunsTheZonesAction) {
 INSTANTIATE_TEST_SUITE_P(Releases, HotZoneTest,
                          ::testing::Values(ReleaseCase{375, 5, Zone::Minimise},
                                            ReleaseCase{385, 5, Zone::Close}, ReleaseCase{363, 5, Zone::Help},
-                                           ReleaseCase{350, 5, Zone::None}, ReleaseCase{380, 5, Zone::None},
+                                           ReleaseCase{350, 5, Zone::About}, ReleaseCase{380, 5, Zone::None},
                                            ReleaseCase{356, 5, Zone::None}, ReleaseCase{20, 30, Zone::Menu},
                                            ReleaseCase{200, 100, Zone::None}));
 
