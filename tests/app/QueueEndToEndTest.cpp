@@ -1,0 +1,148 @@
+// The program under Xvfb with a window manager and the private sound server: a queue entry due two seconds
+// after the start records three seconds of the playing tone into a new MP3 under an automatic name, stops by
+// itself, and hands its address to the desktop's opener (here a recorder on PATH) as one argument.
+#include "SoundCheck.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUrl>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int RecordSeconds = 3;
+constexpr int WaitMs = 60000; // a hang, not a speed
+
+const QString Address = QStringLiteral("https://example.com/listen?a=1&b=$(id);x=`id` two");
+
+void WriteFile(const QString& Name, const QByteArray& Bytes, QFile::Permissions Permissions = {}) {
+    QFile file(Name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << Name.toStdString();
+    file.write(Bytes);
+    file.close();
+    if (Permissions) {
+        file.setPermissions(Permissions);
+    }
+}
+
+QByteArray ReadFile(const QString& Name) {
+    QFile file(Name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::string Quoted(const QString& Name) {
+    return "'" + Name.toStdString() + "'";
+}
+
+class QueueEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
+            GTEST_SKIP() << "PULSE_SERVER is not set: start scripts/pulse-server.sh (scripts/test.sh does)";
+        }
+        for (const char* tool : {"xvfb-run", "openbox", "paplay", "ffprobe", "ffmpeg"}) {
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
+                GTEST_SKIP() << tool << " is not installed";
+            }
+        }
+        ASSERT_TRUE(FFolder.isValid());
+        FRoot = FFolder.path() + QLatin1Char('/');
+        FTone = std::make_unique<recordtest::TonePlayer>((FRoot + "tone.raw").toStdString());
+        ASSERT_TRUE(FTone->Running());
+    }
+
+    void TearDown() override {
+        if (FProgram.state() != QProcess::NotRunning) {
+            const qint64 pid = ReadFile(FRoot + "program.pid").trimmed().toLongLong();
+            if (pid > 0) {
+                ::kill(static_cast<pid_t>(pid), SIGTERM);
+            }
+            FProgram.waitForFinished(WaitMs);
+        }
+    }
+
+    QTemporaryDir FFolder;
+    QString FRoot;
+    std::unique_ptr<recordtest::TonePlayer> FTone;
+    QProcess FProgram;
+};
+
+// Waits until the folder holds a file that no longer grows.
+QString FinishedRecording(const QString& Folder) {
+    QElapsedTimer waited;
+    waited.start();
+    qint64 size = -1;
+    int still = 0;
+    while (waited.elapsed() < WaitMs) {
+        const QStringList files = QDir(Folder).entryList({"*.mp3"}, QDir::Files);
+        const qint64 now = files.isEmpty() ? -1 : QFileInfo(Folder + "/" + files.front()).size();
+        still = now > 0 && now == size ? still + 1 : 0;
+        if (still >= 8) {
+            return Folder + "/" + files.front();
+        }
+        size = now;
+        QThread::msleep(250);
+    }
+    return {};
+}
+
+TEST_F(QueueEndToEndTest, ADueEntryRecordsTheToneAndStopsByItself) {
+    const QString config = FRoot + "config/zorvane";
+    ASSERT_TRUE(QDir().mkpath(config));
+    ASSERT_TRUE(QDir().mkpath(FRoot + "bin"));
+    // The desktop's opener: writes down how many arguments it got, then each one on a line.
+    WriteFile(FRoot + "bin/xdg-open",
+              QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '%1opened'\n").arg(FRoot).toUtf8(),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString start = QTime::currentTime().addSecs(2).toString(QStringLiteral("HH:mm:ss"));
+    WriteFile(config + "/set.ini", QStringLiteral("[set]\nRecordType=0\n[AutoName]\nEnable=0\nPath=%1auto\n"
+                                                  "[Queue]\nCount=1\nDate0=EveryDay\nStartTime0=%2\n"
+                                                  "LengthTime0=00:00:0%3\nTargetFile0=\nURL0=%4\nDevice0=0\n"
+                                                  "Line0=-1\nRecordType0=1\nEnable0=1\nAutoName0=1\n")
+                                       .arg(FRoot, start)
+                                       .arg(RecordSeconds)
+                                       .arg(Address)
+                                       .toUtf8());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", FRoot + "config");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("LC_ALL", "C.UTF-8");
+    environment.insert("PATH", FRoot + "bin:" + environment.value("PATH"));
+    FProgram.setProcessEnvironment(environment);
+    // The window manager beside the program; the program's own id is kept to end it.
+    const QString script = QStringLiteral("openbox >/dev/null 2>&1 & echo $$ > '%1program.pid'; exec '%2'")
+                               .arg(FRoot, QStringLiteral(ZORVANE_RUNTIME_DIR "/zorvane"));
+    FProgram.start("xvfb-run", {"-a", "-s", "-screen 0 800x600x24", "sh", "-c", script});
+    ASSERT_TRUE(FProgram.waitForStarted());
+
+    const QString file = FinishedRecording(FRoot + "auto");
+    ASSERT_FALSE(file.isEmpty()) << "no finished recording in " << FRoot.toStdString() << "auto";
+    EXPECT_EQ(FProgram.state(), QProcess::Running) << "the program goes on; only the recording stopped";
+    const double seconds = recordtest::NumberAfter(
+        recordtest::CommandOutput("ffprobe -v error -show_entries format=duration -of default=nw=1 " +
+                                  Quoted(file)),
+        "duration");
+    EXPECT_GT(seconds, RecordSeconds - 0.5);
+    EXPECT_LT(seconds, RecordSeconds + 0.6);
+    const std::string volumes =
+        recordtest::CommandOutput("ffmpeg -nostdin -i " + Quoted(file) + " -af volumedetect -f null - 2>&1");
+    EXPECT_NEAR(recordtest::NumberAfter(volumes, "max_volume"), -6.0, 1.0)
+        << "the tone at half of full scale";
+    EXPECT_GT(recordtest::NumberAfter(volumes, "mean_volume"), -12.0) << "the tone all through, not silence";
+    EXPECT_EQ(QDir(FRoot + "auto").entryList(QDir::Files).size(), 1) << "it ran once";
+
+    const QStringList opened = QString::fromUtf8(ReadFile(FRoot + "opened")).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(opened.size(), 2) << opened.join(" | ").toStdString();
+    EXPECT_EQ(opened[0], "1");
+    EXPECT_EQ(QUrl(opened[1]), QUrl(Address)) << opened[1].toStdString();
+}
+
+} // namespace
