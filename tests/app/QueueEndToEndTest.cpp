@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -48,7 +49,7 @@ protected:
         if (qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
             GTEST_SKIP() << "PULSE_SERVER is not set: start scripts/pulse-server.sh (scripts/test.sh does)";
         }
-        for (const char* tool : {"xvfb-run", "openbox", "paplay", "ffprobe", "ffmpeg"}) {
+        for (const char* tool : {"xvfb-run", "openbox", "xprop", "paplay", "ffprobe", "ffmpeg"}) {
             if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
                 GTEST_SKIP() << tool << " is not installed";
             }
@@ -67,6 +68,78 @@ protected:
             }
             FProgram.waitForFinished(WaitMs);
         }
+    }
+
+    // Starts the program with the settings under Xvfb beside openbox, with the opener recorder first on PATH;
+    // the display and its key are kept for the X tools.
+    void Launch(const QString& Settings) {
+        const QString config = FRoot + "config/zorvane";
+        ASSERT_TRUE(QDir().mkpath(config));
+        ASSERT_TRUE(QDir().mkpath(FRoot + "bin"));
+        WriteFile(config + "/set.ini", Settings.toUtf8());
+        // The desktop's opener: writes down how many arguments it got, then each one on a line.
+        WriteFile(
+            FRoot + "bin/xdg-open",
+            QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '%1opened'\n").arg(FRoot).toUtf8(),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", FRoot + "config");
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("LC_ALL", "C.UTF-8");
+        environment.insert("PATH", FRoot + "bin:" + environment.value("PATH"));
+        FProgram.setProcessEnvironment(environment);
+        // The program starts once the window manager runs (a window mapped before would stay unmapped); its
+        // own id is kept to end it.
+        const QString script =
+            QStringLiteral(
+                "echo $$ > '%1program.pid'; printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > '%1display';"
+                " openbox >/dev/null 2>&1 & for i in $(seq 300); do"
+                " xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window && break; sleep 0.1; done; exec '%2'")
+                .arg(FRoot, QStringLiteral(ZORVANE_RUNTIME_DIR "/zorvane"));
+        FProgram.start("xvfb-run", {"-a", "-s", "-screen 0 800x600x24", "sh", "-c", script});
+        ASSERT_TRUE(FProgram.waitForStarted());
+    }
+
+    // A tool run on the program's display; its standard output.
+    QString OnDisplay(const QString& Tool, const QStringList& Arguments) {
+        const QStringList display = QString::fromUtf8(ReadFile(FRoot + "display")).split('\n');
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", display.value(0));
+        environment.insert("XAUTHORITY", display.value(1));
+        tool.setProcessEnvironment(environment);
+        tool.start(Tool, Arguments);
+        tool.waitForFinished(WaitMs);
+        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    }
+
+    // The id of the first window with the name, once it is mapped; empty when none comes.
+    QString WaitForWindow(const QString& Name) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < WaitMs) {
+            const QString id =
+                OnDisplay("xdotool", {"search", "--onlyvisible", "--name", Name}).section('\n', 0, 0);
+            if (!id.isEmpty()) {
+                return id;
+            }
+            QThread::msleep(200);
+        }
+        return {};
+    }
+
+    bool Above(const QString& Window) {
+        return OnDisplay("xprop", {"-id", Window, "_NET_WM_STATE"}).contains("_NET_WM_STATE_ABOVE");
+    }
+
+    // Waits for the window's topmost state to become Wanted; true when it did.
+    bool WaitAbove(const QString& Window, bool Wanted) {
+        QElapsedTimer waited;
+        waited.start();
+        while (Above(Window) != Wanted && waited.elapsed() < WaitMs) {
+            QThread::msleep(100);
+        }
+        return Above(Window) == Wanted;
     }
 
     QTemporaryDir FFolder;
@@ -95,33 +168,14 @@ QString FinishedRecording(const QString& Folder) {
 }
 
 TEST_F(QueueEndToEndTest, ADueEntryRecordsTheToneAndStopsByItself) {
-    const QString config = FRoot + "config/zorvane";
-    ASSERT_TRUE(QDir().mkpath(config));
-    ASSERT_TRUE(QDir().mkpath(FRoot + "bin"));
-    // The desktop's opener: writes down how many arguments it got, then each one on a line.
-    WriteFile(FRoot + "bin/xdg-open",
-              QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '%1opened'\n").arg(FRoot).toUtf8(),
-              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString start = QTime::currentTime().addSecs(2).toString(QStringLiteral("HH:mm:ss"));
-    WriteFile(config + "/set.ini", QStringLiteral("[set]\nRecordType=0\n[AutoName]\nEnable=0\nPath=%1auto\n"
-                                                  "[Queue]\nCount=1\nDate0=EveryDay\nStartTime0=%2\n"
-                                                  "LengthTime0=00:00:0%3\nTargetFile0=\nURL0=%4\nDevice0=0\n"
-                                                  "Line0=-1\nRecordType0=1\nEnable0=1\nAutoName0=1\n")
-                                       .arg(FRoot, start)
-                                       .arg(RecordSeconds)
-                                       .arg(Address)
-                                       .toUtf8());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_CONFIG_HOME", FRoot + "config");
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("LC_ALL", "C.UTF-8");
-    environment.insert("PATH", FRoot + "bin:" + environment.value("PATH"));
-    FProgram.setProcessEnvironment(environment);
-    // The window manager beside the program; the program's own id is kept to end it.
-    const QString script = QStringLiteral("openbox >/dev/null 2>&1 & echo $$ > '%1program.pid'; exec '%2'")
-                               .arg(FRoot, QStringLiteral(ZORVANE_RUNTIME_DIR "/zorvane"));
-    FProgram.start("xvfb-run", {"-a", "-s", "-screen 0 800x600x24", "sh", "-c", script});
-    ASSERT_TRUE(FProgram.waitForStarted());
+    Launch(QStringLiteral(
+               "[set]\nRecordType=0\n[AutoName]\nEnable=0\nPath=%1auto\n"
+               "[Queue]\nCount=1\nDate0=EveryDay\nStartTime0=%2\nLengthTime0=00:00:0%3\nTargetFile0=\n"
+               "URL0=%4\nDevice0=0\nLine0=-1\nRecordType0=1\nEnable0=1\nAutoName0=1\n")
+               .arg(FRoot, start)
+               .arg(RecordSeconds)
+               .arg(Address));
 
     const QString file = FinishedRecording(FRoot + "auto");
     ASSERT_FALSE(file.isEmpty()) << "no finished recording in " << FRoot.toStdString() << "auto";
@@ -143,6 +197,48 @@ TEST_F(QueueEndToEndTest, ADueEntryRecordsTheToneAndStopsByItself) {
     ASSERT_EQ(opened.size(), 2) << opened.join(" | ").toStdString();
     EXPECT_EQ(opened[0], "1");
     EXPECT_EQ(QUrl(opened[1]), QUrl(Address)) << opened[1].toStdString();
+}
+
+// With Always On Top on, the queue dialog opens from the Queue button above the main window, which leaves the
+// topmost band meanwhile; a new entry made there is in set.ini after the window is closed.
+TEST_F(QueueEndToEndTest, TheDialogStandsAboveATopmostWindowAndItsEntrySurvives) {
+    for (const char* tool : {"xdotool"}) {
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
+            GTEST_SKIP() << tool << " is not installed";
+        }
+    }
+    Launch(QStringLiteral("[AlwaysOnTop]\nAlwaysOnTop=1\n[Queue]\nCount=0\n"));
+    const QString main = WaitForWindow("^Calvessa$");
+    ASSERT_FALSE(main.isEmpty()) << "the main window did not appear";
+    ASSERT_TRUE(WaitAbove(main, true)) << "Always On Top is on";
+
+    OnDisplay("xdotool", {"mousemove", "--window", main, "321", "149", "click", "1"});
+    const QString dialog = WaitForWindow("^Queue Recording$");
+    ASSERT_FALSE(dialog.isEmpty()) << "the Queue button opened no dialog";
+    EXPECT_TRUE(WaitAbove(main, false)) << "the main window leaves the topmost band";
+    const QStringList stacking = OnDisplay("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"})
+                                     .section('#', 1)
+                                     .split(',', Qt::SkipEmptyParts);
+    QStringList ids;
+    for (const QString& id : stacking) {
+        ids.append(QString::number(id.trimmed().toULongLong(nullptr, 16)));
+    }
+    EXPECT_GT(ids.indexOf(dialog), ids.indexOf(main))
+        << "the dialog stands above: " << ids.join(' ').toStdString();
+
+    OnDisplay("xdotool", {"mousemove", "--window", dialog, "285", "324", "click", "1"}); // New
+    OnDisplay("xdotool", {"mousemove", "--window", dialog, "445", "324", "click", "1"}); // OK
+    EXPECT_TRUE(WaitAbove(main, true)) << "back in the topmost band";
+
+    OnDisplay("xdotool", {"windowactivate", "--sync", main, "key", "alt+F4"});
+    ASSERT_TRUE(FProgram.waitForFinished(WaitMs)) << "the window did not close";
+    const QString settings = QString::fromUtf8(ReadFile(FRoot + "config/zorvane/set.ini"));
+    EXPECT_TRUE(settings.contains("Count=1")) << settings.toStdString();
+    EXPECT_TRUE(settings.contains("StartTime0=09:00:00")) << settings.toStdString();
+    EXPECT_TRUE(settings.contains("LengthTime0=00:03:00")) << settings.toStdString();
+    EXPECT_TRUE(settings.contains("RecordType0=2")) << settings.toStdString();
+    EXPECT_TRUE(settings.contains("Date0=" + QLocale::c().toString(QDate::currentDate(), "d MMM yyyy")))
+        << settings.toStdString();
 }
 
 } // namespace
