@@ -49,7 +49,7 @@ protected:
         if (qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
             GTEST_SKIP() << "PULSE_SERVER is not set: start scripts/pulse-server.sh (scripts/test.sh does)";
         }
-        for (const char* tool : {"xvfb-run", "openbox", "xprop", "paplay", "ffprobe", "ffmpeg"}) {
+        for (const char* tool : {"xvfb-run", "openbox", "paplay", "ffprobe", "ffmpeg"}) {
             if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
                 GTEST_SKIP() << tool << " is not installed";
             }
@@ -88,13 +88,13 @@ protected:
         environment.insert("LC_ALL", "C.UTF-8");
         environment.insert("PATH", FRoot + "bin:" + environment.value("PATH"));
         FProgram.setProcessEnvironment(environment);
-        // The program starts once the window manager runs (a window mapped before would stay unmapped); its
-        // own id is kept to end it.
+        // The program starts once the window manager has settled (a window mapped while it starts up may stay
+        // unmapped); its own id is kept to end it.
         const QString script =
             QStringLiteral(
                 "echo $$ > '%1program.pid'; printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > '%1display';"
-                " openbox >/dev/null 2>&1 & for i in $(seq 300); do"
-                " xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window && break; sleep 0.1; done; exec '%2'")
+                " openbox --startup \"touch '%1wm-ready'\" >/dev/null 2>&1 & for i in $(seq 300); do"
+                " [ -e '%1wm-ready' ] && break; sleep 0.1; done; exec '%2'")
                 .arg(FRoot, QStringLiteral(ZORVANE_RUNTIME_DIR "/zorvane"));
         FProgram.start("xvfb-run", {"-a", "-s", "-screen 0 800x600x24", "sh", "-c", script});
         ASSERT_TRUE(FProgram.waitForStarted());
@@ -202,7 +202,7 @@ TEST_F(QueueEndToEndTest, ADueEntryRecordsTheToneAndStopsByItself) {
 // With Always On Top on, the queue dialog opens from the Queue button above the main window, which leaves the
 // topmost band meanwhile; a new entry made there is in set.ini after the window is closed.
 TEST_F(QueueEndToEndTest, TheDialogStandsAboveATopmostWindowAndItsEntrySurvives) {
-    for (const char* tool : {"xdotool"}) {
+    for (const char* tool : {"xdotool", "xprop"}) {
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
             GTEST_SKIP() << tool << " is not installed";
         }
