@@ -1,6 +1,8 @@
 // The program under Xvfb with a window manager and the private sound server: a queue entry due two seconds
-// after the start records three seconds of the playing tone into a new MP3 under an automatic name, stops by
-// itself, and hands its address to the desktop's opener (here a recorder on PATH) as one argument.
+// after the start (or later, with the window minimised) records three seconds of the playing tone into a new
+// MP3 under an automatic name, stops by itself, and hands its address to the desktop's opener (here a
+// recorder on PATH) as one argument; the queue dialog above a topmost main window.
+#include "CaseNames.h"
 #include "SoundCheck.h"
 
 #include <QDateTime>
@@ -18,6 +20,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using testsupport::PrintTo;
 
 constexpr int RecordSeconds = 3;
 constexpr int WaitMs = 60000; // a hang, not a speed
@@ -167,8 +171,17 @@ QString FinishedRecording(const QString& Folder) {
     return {};
 }
 
-TEST_F(QueueEndToEndTest, ADueEntryRecordsTheToneAndStopsByItself) {
-    const QString start = QTime::currentTime().addSecs(2).toString(QStringLiteral("HH:mm:ss"));
+struct DueCase {
+    const char* Name;
+    int LeadSeconds; // from the program's start to the entry's
+    bool Minimise;   // the window is minimised before the entry is due
+};
+
+class QueueDueEndToEndTest : public QueueEndToEndTest, public ::testing::WithParamInterface<DueCase> {};
+
+TEST_P(QueueDueEndToEndTest, ADueEntryRecordsTheToneAndStopsByItself) {
+    const DueCase& c = GetParam();
+    const QString start = QTime::currentTime().addSecs(c.LeadSeconds).toString(QStringLiteral("HH:mm:ss"));
     Launch(QStringLiteral(
                "[set]\nRecordType=0\n[AutoName]\nEnable=0\nPath=%1auto\n"
                "[Queue]\nCount=1\nDate0=EveryDay\nStartTime0=%2\nLengthTime0=00:00:0%3\nTargetFile0=\n"
@@ -177,6 +190,13 @@ TEST_F(QueueEndToEndTest, ADueEntryRecordsTheToneAndStopsByItself) {
                .arg(RecordSeconds)
                .arg(Address));
 
+    if (c.Minimise) {
+        const QString main = WaitForWindow("^Calvessa$");
+        ASSERT_FALSE(main.isEmpty()) << "the main window did not appear";
+        OnDisplay("xdotool", {"windowminimize", "--sync", main});
+        EXPECT_TRUE(OnDisplay("xprop", {"-id", main, "_NET_WM_STATE"}).contains("_NET_WM_STATE_HIDDEN"));
+        ASSERT_TRUE(QDir(FRoot + "auto").isEmpty()) << "minimised before the entry was due";
+    }
     const QString file = FinishedRecording(FRoot + "auto");
     ASSERT_FALSE(file.isEmpty()) << "no finished recording in " << FRoot.toStdString() << "auto";
     EXPECT_EQ(FProgram.state(), QProcess::Running) << "the program goes on; only the recording stopped";
@@ -198,6 +218,10 @@ TEST_F(QueueEndToEndTest, ADueEntryRecordsTheToneAndStopsByItself) {
     EXPECT_EQ(opened[0], "1");
     EXPECT_EQ(QUrl(opened[1]), QUrl(Address)) << opened[1].toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, QueueDueEndToEndTest,
+                         ::testing::Values(DueCase{"Shown", 2, false}, DueCase{"Minimised", 10, true}),
+                         testsupport::CaseName());
 
 // With Always On Top on, the queue dialog opens from the Queue button above the main window, which leaves the
 // topmost band meanwhile; a new entry made there is in set.ini after the window is closed.
