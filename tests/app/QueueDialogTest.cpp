@@ -34,6 +34,8 @@ protected:
         ZorvaneTest::SetUp();
         WriteSettings("[AutoName]\nPath=/music/auto\n[General]\nDeviceId=0\n");
         TZorvane& window = MakeWindow();
+        // The dialog alone: its entries are not to be started meanwhile.
+        window.tmQueue->stop();
         window.QueueClock = [this] { return FNow; };
     }
 

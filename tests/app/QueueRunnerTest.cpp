@@ -3,10 +3,13 @@
 // fallback, the record type afterwards, and the address handed to the desktop.
 #include "CaseNames.h"
 #include "QueueFixture.h"
+#include "dialogs/Queue.h"
 #include "queue/QueueSchedule.h"
 #include "ui_Zorvane.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace zorvane::testing {
 namespace {
@@ -124,6 +127,30 @@ TEST_F(QueueTest, AShortEntryRunsOncePerOccurrence) {
     FNow = FNow.addDays(1);
     window.tmQueueTimer(window.tmQueue);
     EXPECT_TRUE(window.FRecording) << "the next day's occurrence";
+}
+
+// The window's own timer goes on inside the dialog's modal loop.
+TEST_F(QueueTest, AnEntryStartsWhileTheDialogIsOpen) {
+    TZorvane& window = MakeQueueRecorder();
+    AddEntry("EveryDay", QTime(10, 0), QTime(0, 0, 5), FRecordings + "while-editing.wav");
+    window.tmQueue->start();
+    bool startedInside = false;
+    window.OnShowQueue = [&](TfmQueue& dialog) {
+        QElapsedTimer waited;
+        waited.start();
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
+            if (window.FRecording || waited.elapsed() > 30000) {
+                startedInside = window.FRecording;
+                dialog.accept();
+            }
+        });
+        poll.start(20);
+        dialog.exec();
+    };
+    window.tbQueueClick(nullptr);
+    EXPECT_TRUE(startedInside);
+    EXPECT_EQ(window.FFileName, FRecordings + "while-editing.wav");
 }
 
 TEST_F(QueueTest, DisabledRowsAndTheDisableSwitchStartNothing) {
