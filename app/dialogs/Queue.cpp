@@ -92,6 +92,7 @@ void TfmQueue::FormCreate() {
     ui->cbxEveryWeekDay->setCurrentIndex(0);
     ui->Date->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     ui->Date->setDate(FOwner.QueueClock().date());
+    ShowDateKind(OneDay);
     EnableItemControls(false);
 }
 
