@@ -40,10 +40,14 @@ add_library(zorvane_main STATIC
     dialogs/FileExists.cpp
     dialogs/FileExists.ui
     dialogs/MessageBoxes.cpp
+    dialogs/Queue.cpp
+    dialogs/Queue.ui
     dialogs/SaveDialog.cpp
     engine/EngineBridge.cpp
     queue/queue.cpp
+    queue/QueueAddress.cpp
     queue/QueueRunner.cpp
+    queue/QueueSchedule.cpp
     settings/IniFile.cpp
     settings/Settings.cpp
     start/ProgramFolder.cpp

@@ -4,9 +4,8 @@
 // time beside it. Counters: the CPU seconds of both and their ratio (target at most 1.0), and the meters'
 // latency from a filled capture buffer (the capture thread's post to the GUI thread) to the left meter
 // painted (target under 50 ms). Offscreen, with settings in a temporary folder; needs PULSE_SERVER.
-#include "devices/MixerDevices.h"
+#include "WindowBenchMain.h"
 #include "engine/EngineBridge.h"
-#include "queue/queue.h"
 #include "start/ProgramFolder.h"
 #include "ui_Zorvane.h"
 #include "window/Zorvane.h"
@@ -33,15 +32,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::atomic<Clock::rep> LastCaptureWake{0};
-
-// Engine messages from the capture thread mark a filled buffer; then the usual wake.
-void TimedWake(void* Context) {
-    if (QThread::currentThread() != qApp->thread()) {
-        LastCaptureWake.store(Clock::now().time_since_epoch().count());
-    }
-    WakeGuiThread(Context);
-}
-
 double Seconds(const timeval& Time) {
     return static_cast<double>(Time.tv_sec) + static_cast<double>(Time.tv_usec) / 1e6;
 }
@@ -153,18 +143,10 @@ BENCHMARK(RecordMp3WithMeters)->Iterations(1)->Unit(benchmark::kSecond)->UseReal
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    InstallEngineBridge();
-    win::SetQueueWakeHook(TimedWake, nullptr);
-    InitMixerUnit();
-    InitQueueUnit();
-    if (!BindEngineLibrary()) {
-        return 1;
+// Engine messages from the capture thread mark a filled buffer; then the usual wake.
+void BenchWake(void* Context) {
+    if (QThread::currentThread() != qApp->thread()) {
+        LastCaptureWake.store(Clock::now().time_since_epoch().count());
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    WakeGuiThread(Context);
 }

@@ -12,6 +12,7 @@
 #include "record/RecordTypes.h"
 #include "win/System.h"
 
+#include <QDateTime>
 #include <QIcon>
 #include <QImage>
 #include <QMenu>
@@ -29,6 +30,8 @@ namespace Ui {
 class TZorvane;
 }
 class TfmFileExists;
+class TfmQueue;
+struct TQueue;
 
 // Posted by the main window to itself once at creation, to apply the command line.
 constexpr win::UINT WM_STARTUP = win::WM_USER + 10;
@@ -136,6 +139,16 @@ public:
     TSaveDialog SaveDialog1;
     // Stands in for showing the file-exists dialog modally when set (tests click its buttons).
     std::function<void(TfmFileExists&)> OnShowFileExists;
+
+    // Recording queue (QueueRunner.cpp): the clock that the runner reads (tests set their own), a stand-in
+    // for showing the queue dialog modally (tests), and the guard that keeps the runner from running inside
+    // its own message box.
+    std::function<QDateTime()> QueueClock = [] { return QDateTime::currentDateTime(); };
+    std::function<void(TfmQueue&)> OnShowQueue;
+    bool FQueueBusy = false;
+    bool StartQueueEntry(TQueue& Entry, const QDateTime& Start);
+    bool SettleQueueName(const TQueue& Entry, QString& Name);
+    void SetTopmostBand(bool Topmost);
 
     // The components of the form.
     std::unique_ptr<Ui::TZorvane> ui;
