@@ -77,6 +77,9 @@ public:
     // Recording devices (MixerButton.cpp).
     void btnMixerClick(QObject* Sender);
 
+    // Options dialog (OptionsLauncher.cpp).
+    void tbSetClick(QObject* Sender);
+
     // Recording control (RecordingControl.cpp).
     void StartRecording();
     void StopRecordingEngine();
@@ -122,7 +125,6 @@ public:
     void StopPlayback1Click(QObject* Sender);
     void tbQueueClick(QObject* Sender);
     void tmQueueTimer(QObject* Sender);
-    void tbSetClick(QObject* Sender);
     void MMWomDone(win::WPARAM WParam, win::LPARAM LParam);
     void WMPlaybackEnd();
 
