@@ -98,7 +98,7 @@ TfmSet::TfmSet(TZorvane& Owner) : QDialog(&Owner), ui(std::make_unique<Ui::TfmSe
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     QFont font = Artwork::ArialFont(8);
-    font.setPixelSize(11);
+    font.setPixelSize(10); // the longest captions fit their places in Arial's stand-ins too
     setFont(font);
     SetupHandlers();
     FormCreate(this);
