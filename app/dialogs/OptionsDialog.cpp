@@ -85,13 +85,6 @@ std::int32_t SelectedValue(const QComboBox* List, std::int32_t Kept) {
     return List->currentIndex() < 0 ? Kept : List->currentText().toInt();
 }
 
-// A text that is not a number reads as the edit's minimum.
-std::int32_t SpinValue(const QSpinBox* Edit) {
-    bool number = false;
-    Edit->cleanText().toInt(&number);
-    return number ? Edit->value() : Edit->minimum();
-}
-
 } // namespace
 
 TfmSet::TfmSet(TZorvane& Owner) : QDialog(&Owner), ui(std::make_unique<Ui::TfmSet>()), FOwner(Owner) {
@@ -196,7 +189,7 @@ void TfmSet::StoreSettings() {
         FOwner.FRecordType = ui->cbRecord->currentIndex();
     }
     for (const SpinField& spin : SpinFields) {
-        spin.Field(FOwner) = SpinValue((*ui).*(spin.Edit));
+        spin.Field(FOwner) = ((*ui).*(spin.Edit))->value();
     }
     FOwner.FAutoNamePath = ui->edAutoNamePath->text();
     if (ui->cbDeviceId->currentIndex() >= 0) {

@@ -410,6 +410,20 @@ TEST_F(OptionsDialogTest, LevelBeyondItsRangeShowsAndStoresTheLimit) {
     EXPECT_EQ(w.FStopTime, (std::array<std::int32_t, 3>{0, 59, 59}));
 }
 
+TEST_F(OptionsDialogTest, EditEmptiedByTheUserKeepsItsLastValue) {
+    TZorvane& w = MakeWindowWith(Base);
+    WhileOpen(w, [](TfmSet& dialog) {
+        dialog.ui->pcSetting->setCurrentWidget(dialog.ui->tsSkipSilence);
+        QSpinBox* edit = dialog.ui->seLowerTime;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        EXPECT_EQ(edit->text(), "");
+        QTest::mouseClick(dialog.ui->btnOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(w.FAutoPauseTime, Base.AutoPauseTime);
+}
+
 // Values that no list offers come only from an edited settings file or from another part of the program.
 struct UnlistedCase {
     const char* Name;
