@@ -6,6 +6,7 @@
 #include "devices/MixerDevices.h"
 #include "dialogs/MessageBoxes.h"
 #include "kestmixer/Kestmixer.h"
+#include "record/RecordTypes.h"
 #include "settings/AutoStart.h"
 #include "ui_OptionsDialog.h"
 #include "window/Zorvane.h"
@@ -118,8 +119,8 @@ void TfmSet::FormCreate(QObject*) {
     const QSignalBlocker blockRates(ui->cbSampleRate);
     const QSignalBlocker blockDevices(ui->cbDeviceId);
     ui->cbRecord->clear();
-    for (std::size_t type = 0; type < 3; ++type) {
-        ui->cbRecord->addItem(QString::fromLatin1(FileTypeNames[type]));
+    for (std::int32_t type = RECORD_TYPE_WAV; type <= RECORD_TYPE_WMA; ++type) {
+        ui->cbRecord->addItem(QString::fromLatin1(FileTypeNames[static_cast<std::size_t>(type)]));
     }
     ui->cbDeviceId->clear();
     ui->cbDeviceId->addItem(MixerDeviceName(-1));
