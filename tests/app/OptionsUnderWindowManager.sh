@@ -17,6 +17,8 @@ cleanup() {
 trap cleanup EXIT
 fail() {
     echo "FAILED: $*"
+    echo "The program's output:" && cat "$work/program.log"
+    kill -0 "${pids[1]:-0}" 2>/dev/null || echo "The program is not running (display $DISPLAY)."
     import -window root "$artefacts/options-failure.png" 2>/dev/null
     exit 1
 }
@@ -51,13 +53,28 @@ stacked_above() {
 }
 
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime HOME=$work/home QT_QPA_PLATFORM=xcb
+# The test's sound server when there is one; else none, so that no client starts a server of its own.
+export PULSE_SERVER=${PULSE_SERVER:-unix:$work/no-sound-server}
 mkdir -p "$XDG_CONFIG_HOME/zorvane" "$XDG_RUNTIME_DIR" "$HOME" "$artefacts"
 chmod 700 "$XDG_RUNTIME_DIR"
 printf '[AlwaysOnTop]\nAlwaysOnTop=1\n[Pos]\nLeft=100\nTop=100\n' >"$XDG_CONFIG_HOME/zorvane/set.ini"
 
+# A window mapped while the window manager starts can be left unmanaged: a probe window waits for it.
+wm_manages() {
+    xmessage -title zorvane-probe -timeout 10 probe >/dev/null 2>&1 &
+    local probe=$! managed=1
+    for _ in $(seq 30); do
+        xprop -name zorvane-probe WM_STATE 2>/dev/null | grep -q Normal && managed=0 && break
+        sleep 0.1
+    done
+    kill "$probe" 2>/dev/null
+    wait "$probe" 2>/dev/null
+    return $managed
+}
+
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
-await "the window manager" xprop -root _NET_SUPPORTING_WM_CHECK
+await "the window manager" wm_manages
 "$program" >"$work/program.log" 2>&1 &
 pids+=($!)
 await "the main window" xdotool search --onlyvisible --name '^Calvessa$'
