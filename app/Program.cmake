@@ -14,20 +14,27 @@ target_link_libraries(zorvane_assets PRIVATE zorvane_art)
 set(ZORVANE_TRAY_FILES ti.ico ti_rec.ico ti_rec_p.ico ti_play.ico ti_play_p.ico)
 list(TRANSFORM ZORVANE_TRAY_FILES PREPEND ${ZORVANE_RUNTIME_DIR}/ OUTPUT_VARIABLE ZORVANE_TRAY_OUTPUTS)
 set(ZORVANE_ART_DIR ${CMAKE_CURRENT_BINARY_DIR}/art)
+set(ZORVANE_ICON_DIR ${CMAKE_CURRENT_BINARY_DIR}/icons)
+set(ZORVANE_ICON_SIZES 16 22 24 32 48 64 128 256)
+set(ZORVANE_ICON_OUTPUTS)
+foreach(size ${ZORVANE_ICON_SIZES})
+    list(APPEND ZORVANE_ICON_OUTPUTS ${ZORVANE_ICON_DIR}/hicolor/${size}x${size}/apps/zorvane.png)
+endforeach()
 set(ZORVANE_ART_FILES skin.argb seek-groove.argb seek-knob.argb status.argb reels.argb digits.argb glyphs.argb)
 list(TRANSFORM ZORVANE_ART_FILES PREPEND ${ZORVANE_ART_DIR}/ OUTPUT_VARIABLE ZORVANE_ART_OUTPUTS)
 add_custom_command(
-    OUTPUT ${ZORVANE_TRAY_OUTPUTS} ${ZORVANE_ART_OUTPUTS}
+    OUTPUT ${ZORVANE_TRAY_OUTPUTS} ${ZORVANE_ART_OUTPUTS} ${ZORVANE_ICON_OUTPUTS}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ZORVANE_ART_DIR}
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:zorvane_assets> ${ZORVANE_RUNTIME_DIR}
-            ${ZORVANE_ART_DIR}
+            ${ZORVANE_ART_DIR} ${ZORVANE_ICON_DIR} ${ZORVANE_ICON_SIZES}
     DEPENDS zorvane_assets
     COMMENT "Drawing the program's pictures")
 add_custom_command(
     OUTPUT ${ZORVANE_RUNTIME_DIR}/help.html
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/help.html ${ZORVANE_RUNTIME_DIR}/help.html
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/help.html)
-add_custom_target(zorvane_support_files DEPENDS ${ZORVANE_TRAY_OUTPUTS} ${ZORVANE_RUNTIME_DIR}/help.html)
+add_custom_target(zorvane_support_files DEPENDS ${ZORVANE_TRAY_OUTPUTS} ${ZORVANE_ICON_OUTPUTS}
+                                                ${ZORVANE_RUNTIME_DIR}/help.html)
 
 # Everything of the program but its entry, so that tests build the main window as the program does.
 add_library(zorvane_main STATIC
@@ -40,6 +47,8 @@ add_library(zorvane_main STATIC
     dialogs/FileExists.cpp
     dialogs/FileExists.ui
     dialogs/MessageBoxes.cpp
+    dialogs/OptionsDialog.cpp
+    dialogs/OptionsDialog.ui
     dialogs/Queue.cpp
     dialogs/Queue.ui
     dialogs/SaveDialog.cpp
@@ -48,6 +57,7 @@ add_library(zorvane_main STATIC
     queue/QueueAddress.cpp
     queue/QueueRunner.cpp
     queue/QueueSchedule.cpp
+    settings/AutoStart.cpp
     settings/IniFile.cpp
     settings/Settings.cpp
     start/ProgramFolder.cpp
@@ -56,6 +66,7 @@ add_library(zorvane_main STATIC
     window/CommandLine.cpp
     window/Meters.cpp
     window/MixerButton.cpp
+    window/OptionsLauncher.cpp
     window/PendingHandlers.cpp
     window/RecordingControl.cpp
     window/Shell.cpp
@@ -76,6 +87,8 @@ set_source_files_properties(${ZORVANE_ART_OUTPUTS} PROPERTIES GENERATED TRUE)
 # Stored as they are, so that start-up reads the pixels in place.
 qt_add_resources(zorvane_main zorvane_art_pictures PREFIX /art BASE ${ZORVANE_ART_DIR} FILES ${ZORVANE_ART_OUTPUTS}
     OPTIONS -no-compress)
+# The desktop entry's template, from which the program writes its autostart entry.
+qt_add_resources(zorvane_main zorvane_desktop_entry PREFIX /desktop BASE settings FILES settings/zorvane.desktop.in)
 # The forms' generated headers too, so that tests reach the components by their names.
 target_include_directories(zorvane_main PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/zorvane_main_autogen/include)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
@@ -99,3 +112,8 @@ install(TARGETS zorvane Record win wave kestmixer mp3dec wmruntime
 install(FILES ${ZORVANE_TRAY_OUTPUTS} ${ZORVANE_RUNTIME_DIR}/help.html DESTINATION ${ZORVANE_INSTALL_DIR})
 install(CODE "file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
     file(CREATE_LINK ../${ZORVANE_INSTALL_DIR}/zorvane \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/zorvane\" SYMBOLIC)")
+# The menu entry (from the autostart entry's template) and the icon, where desktops look for them.
+set(ZORVANE_DESKTOP_EXEC zorvane)
+configure_file(settings/zorvane.desktop.in ${CMAKE_CURRENT_BINARY_DIR}/zorvane.desktop @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zorvane.desktop DESTINATION share/applications)
+install(DIRECTORY ${ZORVANE_ICON_DIR}/hicolor DESTINATION share/icons)

@@ -27,7 +27,7 @@ constexpr TrayPicture TrayPictures[] = {TrayPicture::Idle, TrayPicture::Recordin
                                         TrayPicture::PlayingPaused};
 // The file in the program's folder that holds the picture: "ti.ico", "ti_rec.ico" and so on.
 const char* TrayFileName(TrayPicture Picture);
-QImage TrayImage(TrayPicture Picture); // 32 x 32
+QImage TrayImage(TrayPicture Picture, int Size = 32); // Size x Size
 
 // Arial of the given point size, falling back to the system's sans-serif.
 QFont ArialFont(qreal PointSize, bool Bold = false);

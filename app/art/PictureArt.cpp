@@ -388,11 +388,12 @@ const char* TrayFileName(TrayPicture Picture) {
     return "ti.ico";
 }
 
-QImage TrayImage(TrayPicture Picture) {
-    QImage image(32, 32, QImage::Format_ARGB32);
+QImage TrayImage(TrayPicture Picture, int Size) {
+    QImage image(Size, Size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(Size / 32.0, Size / 32.0); // drawn on a 32 x 32 grid
     DrawTray(p, Picture);
     return image;
 }

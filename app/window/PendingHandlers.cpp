@@ -10,6 +10,5 @@ void TZorvane::imTrackButtonMouseMove(QObject*, Qt::KeyboardModifiers, int, int)
 void TZorvane::imTrackButtonMouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
 void TZorvane::PlayIt1Click(QObject*) {}
 void TZorvane::StopPlayback1Click(QObject*) {}
-void TZorvane::tbSetClick(QObject*) {}
 void TZorvane::MMWomDone(win::WPARAM, win::LPARAM) {}
 void TZorvane::WMPlaybackEnd() {}

@@ -80,6 +80,9 @@ public:
     // Recording devices (MixerButton.cpp).
     void btnMixerClick(QObject* Sender);
 
+    // Options dialog (OptionsLauncher.cpp).
+    void tbSetClick(QObject* Sender);
+
     // Recording control (RecordingControl.cpp).
     void StartRecording();
     void StopRecordingEngine();
@@ -125,7 +128,6 @@ public:
     void StopPlayback1Click(QObject* Sender);
     void tbQueueClick(QObject* Sender);
     void tmQueueTimer(QObject* Sender);
-    void tbSetClick(QObject* Sender);
     void MMWomDone(win::WPARAM WParam, win::LPARAM LParam);
     void WMPlaybackEnd();
 
