@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
-#include <QWindow>
 #include <stdexcept>
 
 void TZorvane::RunQueueRunner(QObject* Sender) {
@@ -22,29 +21,15 @@ void TZorvane::RunQueueRunner(QObject* Sender) {
 }
 
 void TZorvane::tbQueueClick(QObject*) {
-    const bool topmost = ui->AlwaysOnTop1->isChecked();
-    if (topmost) {
-        SetTopmostBand(false);
-    }
-    const auto back = qScopeGuard([this, topmost] {
-        if (topmost) {
-            SetTopmostBand(true);
+    ShowOutsideTopmostBand([this] {
+        TfmQueue dialog(*this);
+        dialog.move(geometry().center() - dialog.rect().center());
+        if (OnShowQueue) {
+            OnShowQueue(dialog);
+        } else {
+            dialog.exec();
         }
     });
-    TfmQueue dialog(*this);
-    dialog.move(geometry().center() - dialog.rect().center());
-    if (OnShowQueue) {
-        OnShowQueue(dialog);
-    } else {
-        dialog.exec();
-    }
-}
-
-// Only the window system is told: the window keeps its flags and is not made again.
-void TZorvane::SetTopmostBand(bool Topmost) {
-    if (QWindow* window = windowHandle()) {
-        window->setFlag(Qt::WindowStaysOnTopHint, Topmost);
-    }
 }
 
 // While a message of the runner is open, its nested loop fires the timer again: that pass does nothing.

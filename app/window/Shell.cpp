@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QUrl>
 #include <QWindow>
 
@@ -165,6 +166,21 @@ void TZorvane::AlwaysOnTop1Click(QObject*) {
     if (shown) {
         show(); // changing a window's flags hides it
     }
+}
+
+// While the options or the queue dialog is open the window leaves the topmost band, so that the dialog and
+// its boxes stand above it. Only the window system is told: the window keeps its flags and is not made again.
+void TZorvane::ShowOutsideTopmostBand(const std::function<void()>& ShowDialog) {
+    QWindow* window = ui->AlwaysOnTop1->isChecked() ? windowHandle() : nullptr;
+    if (window != nullptr) {
+        window->setFlag(Qt::WindowStaysOnTopHint, false);
+    }
+    const auto back = qScopeGuard([window] {
+        if (window != nullptr) {
+            window->setFlag(Qt::WindowStaysOnTopHint, true);
+        }
+    });
+    ShowDialog();
 }
 
 void TZorvane::Hidetotrayicon1Click(QObject*) {

@@ -69,6 +69,7 @@ public:
     void ApplicationEvents1Minimize(QObject* Sender);
     QString ShortenFileName(const QString& Path) const;
     void AlwaysOnTop1Click(QObject* Sender);
+    void ShowOutsideTopmostBand(const std::function<void()>& ShowDialog);
     void Hidetotrayicon1Click(QObject* Sender);
     void Restore1Click(QObject* Sender);
     void TrayIcon1Click(QObject* Sender);
@@ -150,7 +151,6 @@ public:
     bool FQueueBusy = false;
     bool StartQueueEntry(TQueue& Entry, const QDateTime& Start);
     bool SettleQueueName(const TQueue& Entry, QString& Name);
-    void SetTopmostBand(bool Topmost);
 
     // The components of the form.
     std::unique_ptr<Ui::TZorvane> ui;
