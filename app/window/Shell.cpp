@@ -169,15 +169,22 @@ void TZorvane::AlwaysOnTop1Click(QObject*) {
 }
 
 // While the options or the queue dialog is open the window leaves the topmost band, so that the dialog and
-// its boxes stand above it. Only the window system is told: the window keeps its flags and is not made again.
+// its boxes stand above it. The flags change in place: setting them through the widget would re-create the
+// native window, which hides it and shows it again.
 void TZorvane::ShowOutsideTopmostBand(const std::function<void()>& ShowDialog) {
-    QWindow* window = ui->AlwaysOnTop1->isChecked() ? windowHandle() : nullptr;
-    if (window != nullptr) {
-        window->setFlag(Qt::WindowStaysOnTopHint, false);
+    const bool topmost = ui->AlwaysOnTop1->isChecked();
+    const auto setBand = [this](bool OnTop) {
+        overrideWindowFlags(windowFlags().setFlag(Qt::WindowStaysOnTopHint, OnTop));
+        if (QWindow* window = windowHandle()) {
+            window->setFlags(windowFlags());
+        }
+    };
+    if (topmost) {
+        setBand(false);
     }
-    const auto back = qScopeGuard([window] {
-        if (window != nullptr) {
-            window->setFlag(Qt::WindowStaysOnTopHint, true);
+    const auto back = qScopeGuard([&] {
+        if (topmost) {
+            setBand(true);
         }
     });
     ShowDialog();
