@@ -4,6 +4,7 @@
 #include "window/Zorvane.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QMouseEvent>
@@ -214,7 +215,10 @@ void TZorvane::Minimize1Click(QObject*) {
 }
 
 void TZorvane::Exit1Click(QObject*) {
-    close();
+    // Qt ends the loop by itself only when a shown window closes; hidden in the tray, this one is not.
+    if (close()) {
+        QCoreApplication::quit();
+    }
 }
 
 void TZorvane::Help1Click(QObject*) {
