@@ -33,6 +33,7 @@ add_custom_target(zorvane_support_files DEPENDS ${ZORVANE_TRAY_OUTPUTS} ${ZORVAN
 add_library(zorvane_main STATIC
     common.cpp
     devices/MixerDevices.cpp
+    dialogs/DialogOwner.cpp
     dialogs/FileExists.cpp
     dialogs/FileExists.ui
     dialogs/MessageBoxes.cpp

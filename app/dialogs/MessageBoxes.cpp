@@ -1,6 +1,7 @@
 // The program's message boxes as Qt boxes: the platform's box flags and results mapped by table.
 #include "dialogs/MessageBoxes.h"
 
+#include "dialogs/DialogOwner.h"
 #include "win/MessageBox.h"
 
 #include <QMessageBox>
@@ -48,7 +49,8 @@ int ShowQtMessageBox(void*, win::HWND, const char* Text, const char* Caption, wi
     const win::UINT buttons = Type & ButtonsMask;
     QMessageBox box(Lookup(IconTable, Type & IconMask, QMessageBox::NoIcon), QString::fromUtf8(Caption),
                     QString::fromUtf8(Text),
-                    Lookup(ButtonsTable, buttons, QMessageBox::StandardButtons(QMessageBox::Ok)));
+                    Lookup(ButtonsTable, buttons, QMessageBox::StandardButtons(QMessageBox::Ok)),
+                    DialogOwner());
     box.setWindowModality(Qt::ApplicationModal);
     // Dismissed without a button: No for a question without Cancel, else Cancel.
     const int dismissed = buttons == win::MB_YESNO ? win::IDNO : win::IDCANCEL;

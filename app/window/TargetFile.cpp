@@ -219,7 +219,7 @@ bool TZorvane::SettleExistingFile() {
 }
 
 std::int32_t TZorvane::AskFileExists() {
-    TfmFileExists dialog;
+    TfmFileExists dialog(this);
     if (FRecordType == RECORD_TYPE_WMA) {
         dialog.ui->btnContinuedRec->setEnabled(false);
     }
