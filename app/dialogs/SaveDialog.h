@@ -14,6 +14,8 @@ public:
     QString Title;
     QString Filter;
     QString FileName;
+    // The folder the dialog opens in; empty: the desktop's choice.
+    QString InitialDir;
     // Stands in for the desktop's dialog when set (tests): fills FileName and says whether one was chosen.
     std::function<bool(TSaveDialog&)> OnExecute;
 
