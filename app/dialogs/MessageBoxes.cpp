@@ -43,7 +43,13 @@ Value Lookup(const Table& Entries, const Key& Wanted, Value Fallback) {
     return it == Entries.end() ? Fallback : static_cast<Value>(it->second);
 }
 
+unsigned ShownCount = 0; // GUI thread only
+
 } // namespace
+
+unsigned ShownMessageBoxes() {
+    return ShownCount;
+}
 
 int ShowQtMessageBox(void*, win::HWND, const char* Text, const char* Caption, win::UINT Type) {
     const win::UINT buttons = Type & ButtonsMask;
@@ -52,6 +58,7 @@ int ShowQtMessageBox(void*, win::HWND, const char* Text, const char* Caption, wi
                     Lookup(ButtonsTable, buttons, QMessageBox::StandardButtons(QMessageBox::Ok)),
                     DialogOwner());
     box.setWindowModality(Qt::ApplicationModal);
+    ++ShownCount;
     // Dismissed without a button: No for a question without Cancel, else Cancel.
     const int dismissed = buttons == win::MB_YESNO ? win::IDNO : win::IDCANCEL;
     return Lookup(ResultTable, box.exec(), dismissed);
