@@ -69,10 +69,10 @@ TZorvane::TZorvane(QString ProgramFolder, std::unique_ptr<TrayShell> Shell)
     SetupHandlers();
     FHandle = CreateMessageWindow(this);
     FormCreate(this);
-    // The one label sized to its text; last, because the first text needs the font configuration, which is
-    // read on another thread meanwhile.
+    // Last, because the first text measured needs the font configuration, which is read on another thread
+    // meanwhile.
     AwaitFontConfiguration();
-    ui->lbRightDB->adjustSize();
+    FitLevelLabels();
 }
 
 TZorvane::~TZorvane() {

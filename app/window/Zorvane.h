@@ -106,6 +106,8 @@ public:
     void DrawMeterBack();
     void DrawMeterLit(int Count);
     void DrawPeakMark();
+    // Widens the level labels, where the font needs it, to show every level whole.
+    void FitLevelLabels();
 
     // Handlers of the playback, queue, tag, log, about and options windows (PendingHandlers.cpp).
     void EditMP3Tag1Click(QObject* Sender);
