@@ -190,6 +190,16 @@ QRect DesktopSession::Geometry(const QString& Window) const {
     return QRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
 }
 
+QMargins DesktopSession::FrameExtents(const QString& Window) const {
+    const QString extents = X("xprop", {"-id", Window, "_NET_FRAME_EXTENTS"}).value_or(QString());
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(extents);
+    // The property's order: left, right, top, bottom.
+    return match.hasMatch() ? QMargins(match.captured(1).toInt(), match.captured(3).toInt(),
+                                       match.captured(2).toInt(), match.captured(4).toInt())
+                            : QMargins();
+}
+
 bool DesktopSession::Viewable(const QString& Window) const {
     return X("xwininfo", {"-id", Window})
         .value_or(QString())

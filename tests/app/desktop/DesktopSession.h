@@ -4,6 +4,7 @@
 // xprop and xwininfo. Everything started is stopped by its process id.
 #pragma once
 
+#include <QMargins>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -51,6 +52,8 @@ public:
     QStringList VisibleWindows() const;
     // The window's place and size on the screen; empty when it has none.
     QRect Geometry(const QString& Window) const;
+    // The window manager's frame around the window's client area (left, top, right, bottom).
+    QMargins FrameExtents(const QString& Window) const;
     // Whether the window is viewable (mapped, its parents too).
     bool Viewable(const QString& Window) const;
     // The managed windows from bottom to top, as the window manager stacks them.

@@ -25,6 +25,9 @@ struct TopCase {
     QByteArray Settings;
 };
 
+const TopCase Tops[] = {{"Normal", "[AlwaysOnTop]\nAlwaysOnTop=0\n"},
+                        {"AlwaysOnTop", "[AlwaysOnTop]\nAlwaysOnTop=1\n"}};
+
 const QByteArray AutoNameByYear =
     "[AutoName]\nEnable=1\nYear=1\nMonth=0\nDay=0\nHour=0\nMinute=0\nSecond=0\nPath=@\n[set]\nRecordType=0\n";
 
@@ -75,9 +78,44 @@ INSTANTIATE_TEST_SUITE_P(
             DialogCase{
                 "SaveDialog", "[set]\nRecordType=0\n", false, {41, 149}, "Choose a file for recording"},
             DialogCase{"CloseQuestion", "[set]\nRecordType=0\n", true, {385, 5}, "Confirm"}),
-        ::testing::Values(TopCase{"Normal", "[AlwaysOnTop]\nAlwaysOnTop=0\n"},
-                          TopCase{"AlwaysOnTop", "[AlwaysOnTop]\nAlwaysOnTop=1\n"})),
+        ::testing::ValuesIn(Tops)),
     testsupport::CaseName());
+
+// The recording-control window opens directly below the main window, its frame clear of it, and above it.
+class VolumeWindowTest : public ::testing::TestWithParam<TopCase> {
+protected:
+    DesktopSession FDesktop;
+};
+
+TEST_P(VolumeWindowTest, OpensWholeBelowTheMainWindow) {
+    const TopCase& top = GetParam();
+    if (!FDesktop.Failure().isEmpty()) {
+        GTEST_SKIP() << FDesktop.Failure().toStdString();
+    }
+    ASSERT_TRUE(FDesktop.StartProgram({}, "[Pos]\nLeft=200\nTop=100\n" + top.Settings));
+    QStringList main;
+    ASSERT_TRUE(WaitFor([&] { return !(main = FDesktop.Windows(QStringLiteral("Calvessa"))).isEmpty(); }));
+    const QRect face = FDesktop.Geometry(main.first());
+    ASSERT_TRUE(FDesktop
+                    .X("xdotool", {"mousemove", "--sync", QString::number(face.x() + 276),
+                                   QString::number(face.y() + 149), "click", "1"})
+                    .has_value());
+    QStringList mixer;
+    ASSERT_TRUE(WaitFor([&] {
+        return !(mixer = FDesktop.Windows(QStringLiteral("Recording Control.*"))).isEmpty();
+    })) << top.Name
+        << ": the Volume button opened no window";
+    QRect frame;
+    EXPECT_TRUE(WaitFor([&] {
+        frame = FDesktop.Geometry(mixer.first()).marginsAdded(FDesktop.FrameExtents(mixer.first()));
+        return frame.top() == face.bottom() + 1 && frame.left() == face.left();
+    })) << top.Name
+        << ": main window " << face.x() << "," << face.y() << " " << face.width() << "x" << face.height()
+        << ", the frame below at " << frame.x() << "," << frame.y();
+    EXPECT_TRUE(WaitFor([&] { return FDesktop.Above(mixer.first(), main.first()); })) << top.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tops, VolumeWindowTest, ::testing::ValuesIn(Tops), testsupport::CaseName());
 
 } // namespace
 } // namespace zorvane::desktop
