@@ -177,6 +177,9 @@ void TZorvane::Hidetotrayicon1Click(QObject*) {
     if (FMixerWnd && FMixerWnd->isVisible()) {
         FMixerWnd->hide();
     }
+    // Withdrawn while minimised, the window manager would give it back minimised at the next show, which
+    // sends it to the tray again: a click on the icon that shows nothing.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     hide();
     TrayIcon1->SetShowApp(false);
     ui->Hidetotrayicon1->setVisible(false);

@@ -13,17 +13,6 @@ namespace {
 
 constexpr int ToolWaitMs = 20000; // one X tool's answer; a hang, not a speed
 
-// The first display whose lock file and socket are free.
-QString FreeDisplay() {
-    for (int number = 90; number < 190; ++number) {
-        if (!QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)) &&
-            !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))) {
-            return QStringLiteral(":%1").arg(number);
-        }
-    }
-    return {};
-}
-
 } // namespace
 
 bool WaitFor(const std::function<bool()>& Done, int TimeoutMs) {
@@ -40,20 +29,28 @@ bool WaitFor(const std::function<bool()>& Done, int TimeoutMs) {
 DesktopSession::DesktopSession() {
     for (const char* tool : {"Xvfb", "openbox", "trayer", "xdotool", "xprop", "xwininfo"}) {
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
-            FFailure = QStringLiteral("%1 is not installed (scripts/install-deps.sh test)").arg(tool);
+            FMissing = QLatin1String(tool);
             return;
         }
     }
-    FDisplay = FreeDisplay();
-    if (!FFolder.isValid() || FDisplay.isEmpty()) {
-        FFailure = QStringLiteral("no test folder or no free display");
+    if (!FFolder.isValid()) {
+        FFailure = QStringLiteral("no test folder");
         return;
     }
-    if (!Start(FServer, "Xvfb", {FDisplay, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}) ||
-        !WaitFor([this] {
-            return X("xprop", {"-root", "_NET_SUPPORTED"}).has_value();
+    // Xvfb picks a free display itself and names it on its standard output: no race with other runs.
+    FServer = std::make_unique<QProcess>();
+    FServer->setStandardErrorFile(FFolder.filePath("Xvfb.err"));
+    FServer->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    if (!FServer->waitForStarted(ToolWaitMs) || !WaitFor([this] {
+            FServer->waitForReadyRead(50);
+            return FServer->canReadLine();
         })) {
-        FFailure = QStringLiteral("Xvfb did not start on %1").arg(FDisplay);
+        FFailure = QStringLiteral("Xvfb did not start");
+        return;
+    }
+    FDisplay = QLatin1Char(':') + QString::fromLatin1(FServer->readLine()).trimmed();
+    if (!WaitFor([this] { return X("xprop", {"-root", "_NET_SUPPORTED"}).has_value(); })) {
+        FFailure = QStringLiteral("Xvfb does not answer on %1").arg(FDisplay);
         return;
     }
     if (!Start(FWindowManager, "openbox", {"--sm-disable"}) || !WaitFor([this] {

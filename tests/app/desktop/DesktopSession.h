@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -30,7 +31,9 @@ public:
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
 
-    // Empty when the desktop runs; otherwise why it does not (a tool missing, a part that did not start).
+    // The tool that is not installed; empty when all are.
+    const QString& Missing() const { return FMissing; }
+    // Empty when the desktop runs; otherwise the part that did not start.
     const QString& Failure() const { return FFailure; }
     // A folder of the session's own for settings and recordings.
     QString Folder() const { return FFolder.path(); }
@@ -75,11 +78,26 @@ private:
 
     QTemporaryDir FFolder;
     QString FDisplay;
+    QString FMissing;
     QString FFailure;
     std::unique_ptr<QProcess> FServer;
     std::unique_ptr<QProcess> FWindowManager;
     std::unique_ptr<QProcess> FTray;
     std::unique_ptr<QProcess> FProgram;
+};
+
+// A test on the desktop: skipped where the tools are not installed, failed where the desktop does not start.
+class DesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!FDesktop.Missing().isEmpty()) {
+            GTEST_SKIP() << FDesktop.Missing().toStdString()
+                         << " is not installed (scripts/install-deps.sh test)";
+        }
+        ASSERT_TRUE(FDesktop.Failure().isEmpty()) << FDesktop.Failure().toStdString();
+    }
+
+    DesktopSession FDesktop;
 };
 
 } // namespace zorvane::desktop

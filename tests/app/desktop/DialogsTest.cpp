@@ -31,16 +31,11 @@ const TopCase Tops[] = {{"Normal", "[AlwaysOnTop]\nAlwaysOnTop=0\n"},
 const QByteArray AutoNameByYear =
     "[AutoName]\nEnable=1\nYear=1\nMonth=0\nDay=0\nHour=0\nMinute=0\nSecond=0\nPath=@\n[set]\nRecordType=0\n";
 
-class DialogsTest : public ::testing::TestWithParam<std::tuple<DialogCase, TopCase>> {
-protected:
-    DesktopSession FDesktop;
-};
+class DialogsTest : public DesktopTest,
+                    public ::testing::WithParamInterface<std::tuple<DialogCase, TopCase>> {};
 
 TEST_P(DialogsTest, StandAboveTheMainWindow) {
     const auto& [c, top] = GetParam();
-    if (!FDesktop.Failure().isEmpty()) {
-        GTEST_SKIP() << FDesktop.Failure().toStdString();
-    }
     const QString folder = FDesktop.Folder();
     // The automatic name is the year's: an existing file under it, also should the year turn meanwhile.
     for (const int year : {QDate::currentDate().year(), QDate::currentDate().year() + 1}) {
@@ -82,16 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
     testsupport::CaseName());
 
 // The recording-control window opens directly below the main window, its frame clear of it, and above it.
-class VolumeWindowTest : public ::testing::TestWithParam<TopCase> {
-protected:
-    DesktopSession FDesktop;
-};
+class VolumeWindowTest : public DesktopTest, public ::testing::WithParamInterface<TopCase> {};
 
 TEST_P(VolumeWindowTest, OpensWholeBelowTheMainWindow) {
     const TopCase& top = GetParam();
-    if (!FDesktop.Failure().isEmpty()) {
-        GTEST_SKIP() << FDesktop.Failure().toStdString();
-    }
     ASSERT_TRUE(FDesktop.StartProgram({}, "[Pos]\nLeft=200\nTop=100\n" + top.Settings));
     QStringList main;
     ASSERT_TRUE(WaitFor([&] { return !(main = FDesktop.Windows(QStringLiteral("Calvessa"))).isEmpty(); }));

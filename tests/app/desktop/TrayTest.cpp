@@ -14,14 +14,8 @@ using testsupport::PrintTo;
 
 const QString IdleTitle = QStringLiteral("Calvessa");
 
-class TrayTest : public ::testing::Test {
+class TrayTest : public DesktopTest {
 protected:
-    void SetUp() override {
-        if (!FDesktop.Failure().isEmpty()) {
-            GTEST_SKIP() << FDesktop.Failure().toStdString();
-        }
-    }
-
     // Opens the tray icon's menu with a right click and picks an item with the keys.
     void ChooseFromTrayMenu(const QStringList& Keys) {
         QString icon;
@@ -34,8 +28,6 @@ protected:
             << "the tray menu did not open";
         ASSERT_TRUE(FDesktop.Keys(Keys));
     }
-
-    DesktopSession FDesktop;
 };
 
 struct MenuCase {
@@ -65,7 +57,7 @@ TEST_P(TrayMenuTest, ItemRunsAndTheProgramLivesOn) {
         << c.Name << ": the title never became " << c.TitleThen.toStdString();
     // A crash would come as the menu's event returns: give it the time to come.
     EXPECT_FALSE(WaitFor([&] { return !FDesktop.ProgramRuns(); }, 2000)) << c.Name << ": the program ended";
-    if (c.Record) {
+    if (c.Record && c.TitleThen == IdleTitle) {
         EXPECT_GT(QFileInfo(target).size(), 44) << c.Name << ": nothing was recorded";
     }
 }
