@@ -11,7 +11,8 @@
 namespace zorvane::desktop {
 namespace {
 
-constexpr int ToolWaitMs = 20000; // one X tool's answer; a hang, not a speed
+constexpr int ToolWaitMs = 20000;  // one X tool's answer; a hang, not a speed
+constexpr int StartWaitMs = 60000; // a part of the desktop getting ready on a loaded machine
 
 } // namespace
 
@@ -41,35 +42,42 @@ DesktopSession::DesktopSession() {
     FServer = std::make_unique<QProcess>();
     FServer->setStandardErrorFile(FFolder.filePath("Xvfb.err"));
     FServer->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    if (!FServer->waitForStarted(ToolWaitMs) || !WaitFor([this] {
-            FServer->waitForReadyRead(50);
-            return FServer->canReadLine();
-        })) {
+    if (!FServer->waitForStarted(ToolWaitMs) || !WaitFor(
+                                                    [this] {
+                                                        FServer->waitForReadyRead(50);
+                                                        return FServer->canReadLine();
+                                                    },
+                                                    StartWaitMs)) {
         FFailure = QStringLiteral("Xvfb did not start");
         return;
     }
     FDisplay = QLatin1Char(':') + QString::fromLatin1(FServer->readLine()).trimmed();
-    if (!WaitFor([this] { return X("xprop", {"-root", "_NET_SUPPORTED"}).has_value(); })) {
+    if (!WaitFor([this] { return X("xprop", {"-root", "_NET_SUPPORTED"}).has_value(); }, StartWaitMs)) {
         FFailure = QStringLiteral("Xvfb does not answer on %1").arg(FDisplay);
         return;
     }
-    if (!Start(FWindowManager, "openbox", {"--sm-disable"}) || !WaitFor([this] {
-            return X("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"})
-                .value_or(QString())
-                .contains(QLatin1String("window id"));
-        })) {
-        FFailure = QStringLiteral("openbox did not start");
+    if (!Start(FWindowManager, "openbox", {"--sm-disable"}) ||
+        !WaitFor(
+            [this] {
+                return X("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"})
+                    .value_or(QString())
+                    .contains(QLatin1String("window id"));
+            },
+            StartWaitMs)) {
+        FFailure = QStringLiteral("openbox did not start on %1: %2").arg(FDisplay, Log("openbox"));
         return;
     }
     if (!Start(FTray, "trayer",
                {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "100", "--height",
                 "24", "--SetDockType", "true", "--expand", "false"}) ||
-        !WaitFor([this] {
-            return !X("xdotool", {"search", "--onlyvisible", "--class", "trayer"})
-                        .value_or(QString())
-                        .isEmpty();
-        })) {
-        FFailure = QStringLiteral("trayer did not start");
+        !WaitFor(
+            [this] {
+                return !X("xdotool", {"search", "--onlyvisible", "--class", "trayer"})
+                            .value_or(QString())
+                            .isEmpty();
+            },
+            StartWaitMs)) {
+        FFailure = QStringLiteral("trayer did not start on %1: %2").arg(FDisplay, Log("trayer"));
     }
 }
 
@@ -99,6 +107,11 @@ void DesktopSession::Stop(std::unique_ptr<QProcess>& Process) {
         Process->kill();
         Process->waitForFinished(ToolWaitMs);
     }
+}
+
+QString DesktopSession::Log(const QString& Program) const {
+    QFile log(FFolder.filePath(Program + ".err"));
+    return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()).trimmed() : QString();
 }
 
 QProcessEnvironment DesktopSession::Environment() const {

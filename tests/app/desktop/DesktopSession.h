@@ -75,6 +75,8 @@ private:
     bool Start(std::unique_ptr<QProcess>& Process, const QString& Program, const QStringList& Arguments);
     void Stop(std::unique_ptr<QProcess>& Process);
     QProcessEnvironment Environment() const;
+    // What a started tool wrote on its standard error.
+    QString Log(const QString& Program) const;
 
     QTemporaryDir FFolder;
     QString FDisplay;
