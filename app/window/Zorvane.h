@@ -106,8 +106,6 @@ public:
     void DrawMeterBack();
     void DrawMeterLit(int Count);
     void DrawPeakMark();
-    // Widens the level labels, where the font needs it, to show every level whole.
-    void FitLevelLabels();
 
     // Handlers of the playback, queue, tag, log, about and options windows (PendingHandlers.cpp).
     void EditMP3Tag1Click(QObject* Sender);
@@ -127,6 +125,9 @@ public:
     void tbSetClick(QObject* Sender);
     void MMWomDone(win::WPARAM WParam, win::LPARAM LParam);
     void WMPlaybackEnd();
+
+    // Level labels' fit (Meters.cpp): widens them, where the font needs it, to show every level whole.
+    void FitLevelLabels();
 
     // Shows one of the notification-area pictures loaded at start-up.
     void ShowTrayPicture(Artwork::TrayPicture Picture);
