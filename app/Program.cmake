@@ -44,6 +44,7 @@ add_library(zorvane_main STATIC
     dialogs/About.ui
     dialogs/ChangeTag.cpp
     dialogs/ChangeTag.ui
+    dialogs/DialogOwner.cpp
     dialogs/FileExists.cpp
     dialogs/FileExists.ui
     dialogs/MessageBoxes.cpp

@@ -4,7 +4,7 @@
 #include "art/Artwork.h"
 #include "ui_FileExists.h"
 
-TfmFileExists::TfmFileExists() : ui(std::make_unique<Ui::TfmFileExists>()) {
+TfmFileExists::TfmFileExists(QWidget* Parent) : QDialog(Parent), ui(std::make_unique<Ui::TfmFileExists>()) {
     ui->setupUi(this);
     QFont font = Artwork::ArialFont(8);
     font.setPixelSize(11);

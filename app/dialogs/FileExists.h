@@ -2,6 +2,8 @@
 // modally and freed by the caller; Choice holds the answer. GUI thread only.
 #pragma once
 
+#include "dialogs/DialogOwner.h"
+
 #include <QDialog>
 #include <cstdint>
 #include <memory>
@@ -18,7 +20,8 @@ public:
     static constexpr std::int32_t ChoiceOverwrite = 6;
     static constexpr std::int32_t ChoiceNewFile = 7;
 
-    TfmFileExists();
+    // Parent: the window the dialog stands above.
+    explicit TfmFileExists(QWidget* Parent = DialogOwner());
     ~TfmFileExists() override;
 
     void btnOverwriteClick();

@@ -1,6 +1,7 @@
 // The program's message boxes as Qt boxes: the platform's box flags and results mapped by table.
 #include "dialogs/MessageBoxes.h"
 
+#include "dialogs/DialogOwner.h"
 #include "win/MessageBox.h"
 
 #include <QMessageBox>
@@ -42,14 +43,22 @@ Value Lookup(const Table& Entries, const Key& Wanted, Value Fallback) {
     return it == Entries.end() ? Fallback : static_cast<Value>(it->second);
 }
 
+unsigned ShownCount = 0; // GUI thread only
+
 } // namespace
+
+unsigned ShownMessageBoxes() {
+    return ShownCount;
+}
 
 int ShowQtMessageBox(void*, win::HWND, const char* Text, const char* Caption, win::UINT Type) {
     const win::UINT buttons = Type & ButtonsMask;
     QMessageBox box(Lookup(IconTable, Type & IconMask, QMessageBox::NoIcon), QString::fromUtf8(Caption),
                     QString::fromUtf8(Text),
-                    Lookup(ButtonsTable, buttons, QMessageBox::StandardButtons(QMessageBox::Ok)));
+                    Lookup(ButtonsTable, buttons, QMessageBox::StandardButtons(QMessageBox::Ok)),
+                    DialogOwner());
     box.setWindowModality(Qt::ApplicationModal);
+    ++ShownCount;
     // Dismissed without a button: No for a question without Cancel, else Cancel.
     const int dismissed = buttons == win::MB_YESNO ? win::IDNO : win::IDCANCEL;
     return Lookup(ResultTable, box.exec(), dismissed);

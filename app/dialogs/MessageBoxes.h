@@ -11,6 +11,10 @@ QString ApplicationTitle();
 // The Qt box behind MessageBoxA; the engine bridge installs it as the handler.
 int ShowQtMessageBox(void* Context, win::HWND Owner, const char* Text, const char* Caption, win::UINT Type);
 
+// How many boxes the Qt handler has shown so far, the engine's too: a caller learns whether a call it made
+// has already told the user what failed.
+unsigned ShownMessageBoxes();
+
 // An error box with an OK button, captioned with the application title unless a caption is given.
 void ShowErrorBox(const QString& Text, const QString& Caption = ApplicationTitle());
 // An error box whose text is Message with a full stop added.

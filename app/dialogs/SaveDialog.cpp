@@ -23,6 +23,9 @@ bool TSaveDialog::Execute(QWidget* Owner) {
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(QtNameFilters(Filter));
+    if (!InitialDir.isEmpty()) {
+        dialog.setDirectory(InitialDir);
+    }
     if (!FileName.isEmpty()) {
         dialog.selectFile(FileName);
     }

@@ -2,6 +2,8 @@
 // and the chosen name. It asks nothing about overwriting. GUI thread only.
 #pragma once
 
+#include "dialogs/DialogOwner.h"
+
 #include <QString>
 #include <functional>
 
@@ -12,11 +14,13 @@ public:
     QString Title;
     QString Filter;
     QString FileName;
+    // The folder the dialog opens in; empty: the desktop's choice.
+    QString InitialDir;
     // Stands in for the desktop's dialog when set (tests): fills FileName and says whether one was chosen.
     std::function<bool(TSaveDialog&)> OnExecute;
 
-    // Shows the dialog modally; true with FileName set when the user chose a name.
-    bool Execute(QWidget* Owner);
+    // Shows the dialog modally above Owner; true with FileName set when the user chose a name.
+    bool Execute(QWidget* Owner = DialogOwner());
 };
 
 // The filter turned into Qt's name filters: "Wav(*.wav)|*.wav" gives "Wav (*.wav)".

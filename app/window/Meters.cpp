@@ -7,6 +7,7 @@
 #include "ui_Zorvane.h"
 #include "window/Zorvane.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -61,6 +62,25 @@ std::int32_t PeakDecibels(std::int32_t Peak) {
         return -76;
     }
     return RoundEven(20.0 * std::log10(Peak / 32768.0));
+}
+
+int LevelLabelWidth(const QFontMetrics& Metrics, const QString& Prefix, int Designed) {
+    int width = Designed;
+    for (int db = 0; db >= -99; --db) {
+        width =
+            std::max(width, Metrics.horizontalAdvance(Prefix + QString::number(db) + QStringLiteral("db")));
+    }
+    return width;
+}
+
+void TZorvane::FitLevelLabels() {
+    const std::pair<QLabel*, QString> labels[] = {{ui->lbMaxL, QStringLiteral("MaxL:")},
+                                                  {ui->lbMaxR, QStringLiteral("MaxR:")},
+                                                  {ui->lbLeftDB, QStringLiteral("L:")},
+                                                  {ui->lbRightDB, QStringLiteral("R:")}};
+    for (const auto& [label, prefix] : labels) {
+        label->resize(LevelLabelWidth(label->fontMetrics(), prefix, label->width()), label->height());
+    }
 }
 
 QImage MeterPicture(const QImage& Back, const QImage& Lit, const QImage& Peak, std::int32_t Cells,

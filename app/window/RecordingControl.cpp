@@ -73,14 +73,18 @@ void TZorvane::StartRecording() {
         FRecordType, FSampleRate, FChannels, FBufferSize, static_cast<std::uint32_t>(FBufferNumber),
         FBitRate};
     const QByteArray name = FFileName.toUtf8();
+    const unsigned boxesBefore = ShownMessageBoxes();
     const win::BOOL started = ::StartRecord(&params, name.constData(), FAppend, FStartPos, FOldLength,
                                             static_cast<std::uint32_t>(FDeviceId), FHandle);
-    if ((started & 0xFF) == 0) {
+    // The engine tells of its own failures (a file it cannot write): then the device is not to blame.
+    if ((started & 0xFF) == 0 && ShownMessageBoxes() == boxesBefore) {
         ShowErrorBox(QStringLiteral("Can't start recording, possible reason:\n"
                                     "1.Other programs are using recording device, please close it and "
                                     "try again.\n"
                                     "2.Audio device problem."),
                      QStringLiteral("Error"));
+    }
+    if ((started & 0xFF) == 0) {
         return;
     }
     FElapsed = FStartPos / 1000;

@@ -4,6 +4,7 @@
 #include "window/Zorvane.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QMouseEvent>
@@ -199,6 +200,9 @@ void TZorvane::Hidetotrayicon1Click(QObject*) {
     if (FMixerWnd && FMixerWnd->isVisible()) {
         FMixerWnd->hide();
     }
+    // Withdrawn while minimised, the window manager would give it back minimised at the next show, which
+    // sends it to the tray again: a click on the icon that shows nothing.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     hide();
     TrayIcon1->SetShowApp(false);
     ui->Hidetotrayicon1->setVisible(false);
@@ -237,7 +241,10 @@ void TZorvane::Minimize1Click(QObject*) {
 }
 
 void TZorvane::Exit1Click(QObject*) {
-    close();
+    // Qt ends the loop by itself only when a shown window closes; hidden in the tray, this one is not.
+    if (close()) {
+        QCoreApplication::quit();
+    }
 }
 
 void TZorvane::Help1Click(QObject*) {

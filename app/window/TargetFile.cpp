@@ -128,6 +128,8 @@ void TZorvane::tbOpenClick(QObject*) {
 // The save dialog for the record type; false when it was cancelled.
 bool TZorvane::ExecuteSaveDialog() {
     SaveDialog1.FileName.clear();
+    // Where the user's recordings are, not where the program happened to be started.
+    SaveDialog1.InitialDir = FFileName.isEmpty() ? FAutoNamePath : QFileInfo(FFileName).absolutePath();
     if (IsRecordType(FRecordType)) {
         SaveDialog1.Title = QString::fromLatin1(SaveDialogSettings[FRecordType].Title);
         SaveDialog1.Filter = QString::fromLatin1(SaveDialogSettings[FRecordType].Filter);
@@ -219,7 +221,7 @@ bool TZorvane::SettleExistingFile() {
 }
 
 std::int32_t TZorvane::AskFileExists() {
-    TfmFileExists dialog;
+    TfmFileExists dialog(this);
     if (FRecordType == RECORD_TYPE_WMA) {
         dialog.ui->btnContinuedRec->setEnabled(false);
     }

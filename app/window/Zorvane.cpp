@@ -2,6 +2,7 @@
 #include "window/Zorvane.h"
 
 #include "art/BuiltInPictures.h"
+#include "dialogs/DialogOwner.h"
 #include "engine/EngineBridge.h"
 #include "start/StartupPrefetch.h"
 #include "ui_Zorvane.h"
@@ -61,16 +62,17 @@ TZorvane::TZorvane(QString ProgramFolder, std::unique_ptr<TrayShell> Shell)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), ui(std::make_unique<Ui::TZorvane>()),
       FProgramFolder(std::move(ProgramFolder)) {
     Zorvane = this;
+    SetDialogOwner(this);
     ui->setupUi(this);
     setWindowTitle(ApplicationTitle());
     CreateComponents(std::move(Shell));
     SetupHandlers();
     FHandle = CreateMessageWindow(this);
     FormCreate(this);
-    // The one label sized to its text; last, because the first text needs the font configuration, which is
-    // read on another thread meanwhile.
+    // Last, because the first text measured needs the font configuration, which is read on another thread
+    // meanwhile.
     AwaitFontConfiguration();
-    ui->lbRightDB->adjustSize();
+    FitLevelLabels();
 }
 
 TZorvane::~TZorvane() {

@@ -132,6 +132,9 @@ public:
     void MMWomDone(win::WPARAM WParam, win::LPARAM LParam);
     void WMPlaybackEnd();
 
+    // Level labels' fit (Meters.cpp): widens them, where the font needs it, to show every level whole.
+    void FitLevelLabels();
+
     // Shows one of the notification-area pictures loaded at start-up.
     void ShowTrayPicture(Artwork::TrayPicture Picture);
     Artwork::TrayPicture TrayPictureShown() const { return FTrayPicture; }

@@ -15,14 +15,18 @@ std::vector<TrayMouse> TrayMouseFromReason(QSystemTrayIcon::ActivationReason Rea
 }
 
 QtTrayShell::QtTrayShell() {
-    QObject::connect(&Icon, &QSystemTrayIcon::activated, &Icon,
-                     [this](QSystemTrayIcon::ActivationReason Reason) {
-                         for (const TrayMouse message : TrayMouseFromReason(Reason)) {
-                             if (OnMouse) {
-                                 OnMouse(message);
-                             }
-                         }
-                     });
+    // Queued: the icon's own mouse event must have returned before the menu runs, since what the menu's
+    // items do may remove the icon (hiding it destroys the window that got the event) or re-add it.
+    QObject::connect(
+        &Icon, &QSystemTrayIcon::activated, &Icon,
+        [this](QSystemTrayIcon::ActivationReason Reason) {
+            for (const TrayMouse message : TrayMouseFromReason(Reason)) {
+                if (OnMouse) {
+                    OnMouse(message);
+                }
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 bool QtTrayShell::Available() const {

@@ -231,5 +231,37 @@ TEST_F(MeterTest, AutomaticRestartStartsANewAutomaticallyNamedFile) {
     EXPECT_GT(QFile(FRecordings + "first.wav").size(), 44) << "the first file is finished";
 }
 
+// Every level label shows its whole text for every level, in the face's font: none is cut by its own
+// width or hidden under a part of the face drawn above it.
+TEST_F(MeterTest, LabelsShowTheirWholeTextAtEveryLevel) {
+    TZorvane& window = Idle();
+    QLabel* const labels[] = {window.ui->lbMaxL, window.ui->lbMaxR, window.ui->lbLeftDB,
+                              window.ui->lbRightDB};
+    const auto check = [&](std::int32_t Db) {
+        for (QLabel* label : labels) {
+            const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+            EXPECT_LE(textWidth, label->contentsRect().width())
+                << label->objectName().toStdString() << " cuts \"" << label->text().toStdString() << "\" at "
+                << Db << " dB";
+            const QRect text(label->pos(), QSize(textWidth, label->height()));
+            const QObjectList& siblings = window.ui->imMain->parentWidget()->children();
+            for (qsizetype i = siblings.indexOf(label) + 1; i < siblings.size(); ++i) {
+                auto* above = qobject_cast<QWidget*>(siblings[i]);
+                if (above != nullptr && !above->isHidden() && !qobject_cast<QLabel*>(above) &&
+                    above->geometry().intersects(text)) {
+                    ADD_FAILURE() << label->objectName().toStdString() << " \"" << label->text().toStdString()
+                                  << "\" runs under " << above->objectName().toStdString();
+                }
+            }
+        }
+    };
+    for (std::int32_t db = 0; db >= -90; --db) {
+        Level(window, PeakOf(db), PeakOf(db), 1000); // a new second: every label is rewritten
+        check(db);
+    }
+    Level(window, 0, 0, 1000);
+    check(-76);
+}
+
 } // namespace
 } // namespace zorvane::testing

@@ -4,10 +4,15 @@
 #include "CaseNames.h"
 #include "RecordingFixture.h"
 #include "TransBtn/TTransparentButton.h"
+#include "dialogs/MessageBoxes.h"
 #include "ui_Zorvane.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMetaObject>
+#include <QTimer>
 
 namespace zorvane::testing {
 namespace {
@@ -314,6 +319,48 @@ TEST_F(RecordingTest, FailedStartShowsThreeLinesAndStaysIdle) {
     EXPECT_EQ(Title(), "Calvessa");
     EXPECT_EQ(window.FStatusText, "Ready ...");
 }
+
+// A target that cannot be written is the one failure the user hears of, from the engine, in the program's
+// own box; nothing blames the recording device.
+struct FileFaultCase {
+    const char* Name;
+    std::int32_t RecordType;
+    const char* Extension;
+};
+
+class FileFaultTest : public RecordingTest, public ::testing::WithParamInterface<FileFaultCase> {};
+
+TEST_P(FileFaultTest, GivesOneBoxAboutTheFile) {
+    const FileFaultCase& c = GetParam();
+    TZorvane& window = MakeRecorder("[set]\nRecordType=" + std::to_string(c.RecordType) + "\n");
+    win::SetMessageBoxHandler(ShowQtMessageBox, nullptr); // the boxes a user sees
+    QFile plain(FRecordings + "plain");
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close(); // a file where a folder should be
+    const QString target = FRecordings + "plain/take" + c.Extension;
+    std::vector<std::pair<QString, QMessageBox::Icon>> shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown.emplace_back(box->text(), box->icon());
+            box->accept();
+        }
+    });
+    watch.start(20);
+    window.FFileName = target;
+    window.tbRecordClick(nullptr);
+    watch.stop();
+    EXPECT_FALSE(window.FRecording) << c.Name;
+    ASSERT_EQ(shown.size(), 1u) << c.Name << ": " << (shown.empty() ? "" : shown.back().first.toStdString());
+    EXPECT_TRUE(shown[0].first.contains(target)) << shown[0].first.toStdString();
+    EXPECT_FALSE(shown[0].first.contains(QLatin1String("recording device"))) << shown[0].first.toStdString();
+    EXPECT_EQ(Title(), "Calvessa");
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, FileFaultTest,
+                         ::testing::Values(FileFaultCase{"Wav", 0, ".wav"}, FileFaultCase{"Mp3", 1, ".mp3"},
+                                           FileFaultCase{"Wma", 2, ".wma"}),
+                         testsupport::CaseName());
 
 // Handlers that the stop's wait dispatches find the stop under way and leave the recording alone.
 TEST_F(RecordingTest, HandlersInsideTheStopsWaitDoNothing) {

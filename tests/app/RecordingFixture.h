@@ -2,10 +2,10 @@
 // wave layer's test tone; its clock, save dialog and file-exists dialog are scripted by the test.
 #pragma once
 
-#include "engine/EngineBridge.h"
-#include "dialogs/FileExists.h"
-#include "engine/RecordIO.h"
 #include "ZorvaneFixture.h"
+#include "dialogs/FileExists.h"
+#include "engine/EngineBridge.h"
+#include "engine/RecordIO.h"
 #include "ui_FileExists.h"
 #include "win/WaveTestBackend.h"
 #include "win/Window.h"
@@ -18,6 +18,7 @@ namespace zorvane::testing {
 struct SaveDialogShown {
     QString Title;
     QString Filter;
+    QString InitialDir;
 };
 
 struct FileExistsShown {
@@ -57,7 +58,7 @@ protected:
         win::PeekMessageA(&startup, window.Handle(), WM_STARTUP, WM_STARTUP, win::PM_REMOVE);
         window.TickSource = [this] { return FTick; };
         window.SaveDialog1.OnExecute = [this](TSaveDialog& dialog) {
-            FSaveDialogs.push_back({dialog.Title, dialog.Filter});
+            FSaveDialogs.push_back({dialog.Title, dialog.Filter, dialog.InitialDir});
             if (FSaveAnswers.empty()) {
                 return false;
             }

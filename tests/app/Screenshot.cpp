@@ -1,9 +1,10 @@
 // Shows the main window on the X server of the test run and saves the screen under it as a picture.
-// Usage: app_screenshot OUTPUT.png. Fails when the window shows a message box or cannot be grabbed.
-#include "engine/EngineBridge.h"
+// Usage: app_screenshot OUTPUT.png. Fails when the window shows a message box, cannot be grabbed, or the
+// server's picture is not what the window paints.
 #include "devices/MixerDevices.h"
-#include "window/Zorvane.h"
+#include "engine/EngineBridge.h"
 #include "win/MessageBox.h"
+#include "window/Zorvane.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,13 +45,30 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "app_screenshot: the window was not shown\n");
         return 1;
     }
-    QApplication::processEvents();
-    const QPixmap shot =
-        window.screen()->grabWindow(0, window.x(), window.y(), window.width(), window.height());
+    // The reference: the window's own painting, face, labels, digits and buttons.
+    const QImage painted = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage shot;
+    const bool same = QTest::qWaitFor(
+        [&] {
+            QApplication::processEvents();
+            shot = window.screen()
+                       ->grabWindow(0, window.x(), window.y(), window.width(), window.height())
+                       .toImage()
+                       .convertToFormat(QImage::Format_RGB32);
+            return !shot.isNull() && shot == painted;
+        },
+        20000);
     const QString output = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(QFileInfo(output).absolutePath());
     if (shot.isNull() || !shot.save(output)) {
         std::fprintf(stderr, "app_screenshot: cannot save %s\n", argv[1]);
+        return 1;
+    }
+    if (!same) {
+        const QString reference = QFileInfo(output).path() + QStringLiteral("/main-window-painted.png");
+        painted.save(reference);
+        std::fprintf(stderr, "app_screenshot: the server's picture differs from the painted one (%s)\n",
+                     qPrintable(reference));
         return 1;
     }
     std::printf("saved %s (%dx%d)\n", argv[1], shot.width(), shot.height());

@@ -32,9 +32,15 @@ class LayoutTest : public ShellTest, public ::testing::WithParamInterface<Layout
 TEST_P(LayoutTest, ComponentSitsAtItsPlace) {
     QWidget* component = MakeWindow().findChild<QWidget*>(QString::fromLatin1(GetParam().Name));
     ASSERT_NE(component, nullptr) << GetParam().Name;
-    if (std::strcmp(GetParam().Name, "lbRightDB") == 0) {
-        EXPECT_EQ(component->pos(), GetParam().Geometry.topLeft()) << "sized to its text";
-        EXPECT_GE(component->width(), component->fontMetrics().horizontalAdvance("R:0db"));
+    // The level labels widen where the font needs it for their longest text (MeterTest checks the texts).
+    const QString name = QString::fromLatin1(GetParam().Name);
+    if (name.startsWith(QLatin1String("lbMax")) || name.endsWith(QLatin1String("DB"))) {
+        const auto* label = static_cast<QLabel*>(component);
+        EXPECT_EQ(component->pos(), GetParam().Geometry.topLeft()) << GetParam().Name;
+        EXPECT_EQ(component->height(), GetParam().Geometry.height()) << GetParam().Name;
+        EXPECT_GE(component->width(), GetParam().Geometry.width()) << GetParam().Name;
+        EXPECT_GE(component->width(), component->fontMetrics().horizontalAdvance(label->text()))
+            << GetParam().Name;
         return;
     }
     EXPECT_EQ(component->geometry(), GetParam().Geometry) << GetParam().Name;

@@ -5,8 +5,11 @@
 #include "RecordingFixture.h"
 #include "ui_Zorvane.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTimer>
 #include <array>
 #include <chrono>
 #include <cstring>
@@ -366,6 +369,58 @@ TEST_F(RecordingTest, AutomaticNameWithoutAFolderIsAnError) {
     ASSERT_EQ(FBoxes.Boxes.size(), 1u);
     EXPECT_EQ(FBoxes.Boxes[0].Text, "Unable to create directory.");
     EXPECT_TRUE(FSaveDialogs.empty());
+}
+
+// The save dialog opens where the recordings are: the target's folder, else the automatic names' one.
+struct InitialDirCase {
+    const char* Name;
+    const char* Target; // below the recordings folder; empty: none
+    bool Exists;        // the target exists, and the file-exists question asks for a new name
+    const char* Folder; // below the recordings folder
+};
+
+class InitialDirTest : public RecordingTest, public ::testing::WithParamInterface<InitialDirCase> {};
+
+TEST_P(InitialDirTest, SaveDialogOpensInTheRecordingsFolder) {
+    const InitialDirCase& c = GetParam();
+    TZorvane& window = MakeRecorder();
+    const QString target = *c.Target ? FRecordings + c.Target : QString();
+    if (c.Exists) {
+        QDir().mkpath(QFileInfo(target).path());
+        WriteAll(target, "old");
+        FExistsAnswers = {TfmFileExists::ChoiceNewFile, TfmFileExists::ChoiceCancel};
+    }
+    window.FFileName = target;
+    c.Exists ? window.tbRecordClick(nullptr) : window.tbOpenClick(nullptr);
+    ASSERT_FALSE(FSaveDialogs.empty()) << c.Name;
+    EXPECT_EQ(FSaveDialogs[0].InitialDir, FRecordings + c.Folder) << c.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, InitialDirTest,
+                         ::testing::Values(InitialDirCase{"Target", "deep/er/x.wav", false, "deep/er"},
+                                           InitialDirCase{"NoTarget", "", false, "auto"},
+                                           InitialDirCase{"NewNameForAnExistingFile", "old/a.wav", true,
+                                                          "old"}),
+                         testsupport::CaseName());
+
+// The desktop's own dialog, not the test's stand-in, is the one that opens there.
+TEST_F(RecordingTest, DesktopsSaveDialogOpensInTheTargetsFolder) {
+    TZorvane& window = MakeRecorder();
+    window.SaveDialog1.OnExecute = nullptr;
+    QDir().mkpath(FRecordings + "here");
+    window.FFileName = FRecordings + "here/x.wav";
+    QString shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            shown = dialog->directory().absolutePath();
+            dialog->reject();
+        }
+    });
+    watch.start(20);
+    window.tbOpenClick(nullptr);
+    EXPECT_EQ(shown, QDir(FRecordings + "here").absolutePath());
+    EXPECT_EQ(window.FFileName, FRecordings + "here/x.wav") << "a cancelled dialog keeps the target";
 }
 
 } // namespace

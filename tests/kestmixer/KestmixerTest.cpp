@@ -5,10 +5,15 @@
 #include "FakeMixerBackend.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
 #include <QSlider>
+#include <QWindow>
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace kestmixer {
@@ -253,6 +258,53 @@ TEST_F(KestmixerTest, WindowSetsTheInputVolume) {
     volume->setValue(55);
     ASSERT_FALSE(FState->VolumesSet.empty());
     EXPECT_EQ(FState->VolumesSet.back(), std::make_pair(std::string("alsa_input.card"), 55));
+}
+
+// Polls Done while Qt handles its events, for at most TimeoutMs; a hang, not a speed.
+bool WaitFor(const std::function<bool()>& Done, int TimeoutMs = 20000) {
+    QDeadlineTimer deadline(TimeoutMs);
+    while (!Done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+    return Done();
+}
+
+// A volume changed elsewhere (another mixer, the desktop's volume program) shows while the window is open,
+// and is not written back.
+TEST_F(KestmixerTest, WindowFollowsAVolumeChangedElsewhere) {
+    QWidget owner;
+    QWidget* window = nullptr;
+    ASSERT_EQ(OpenRecordMixer(&owner, 0, &window, 0), 1);
+    auto* volume = window->findChild<QSlider*>();
+    ASSERT_NE(volume, nullptr);
+    window->show();
+    for (const int percent : {33, 120, 0}) {
+        FState->Sources[0].VolumePercent = percent;
+        EXPECT_TRUE(WaitFor([&] { return volume->value() == percent; }))
+            << "still " << volume->value() << " for " << percent;
+        const QList<QLabel*> labels = window->findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](QLabel* label) {
+            return label->text() == QString("%1 %").arg(percent);
+        })) << "the percentage beside the slider";
+    }
+    EXPECT_TRUE(FState->VolumesSet.empty()) << "a volume read is not a volume set";
+    window->close();
+}
+
+// The window stays above its owner under a window manager, and its title bar shows its whole title.
+TEST_F(KestmixerTest, WindowBelongsToItsOwnerAndFitsItsTitle) {
+    QWidget owner;
+    owner.show();
+    QWidget* window = nullptr;
+    ASSERT_EQ(OpenRecordMixer(&owner, 0, &window, 0), 1);
+    const QString title = "Recording Control - Built-in Audio Analog Stereo of a rather long device name";
+    window->setWindowTitle(title);
+    window->show();
+    EXPECT_EQ(window->windowType(), Qt::Dialog);
+    ASSERT_NE(window->windowHandle(), nullptr);
+    EXPECT_EQ(window->windowHandle()->transientParent(), owner.windowHandle());
+    EXPECT_GE(window->width(), window->fontMetrics().horizontalAdvance(title));
+    window->close();
 }
 
 TEST_F(KestmixerTest, ClosedWindowIsGone) {

@@ -49,13 +49,14 @@ struct LimitCase {
     std::uint64_t dataBytes;
     std::uint64_t requested;
     std::uint64_t expected;
+    std::uint32_t frameBytes = 4;
 };
 
 class SizeLimitTest : public testing::TestWithParam<LimitCase> {};
 
 TEST_P(SizeLimitTest, NeverLetsASizeFieldWrap) {
     const LimitCase& c = GetParam();
-    const std::uint64_t accepted = AcceptableBytes(c.dataOffset, c.dataBytes, c.requested, 4);
+    const std::uint64_t accepted = AcceptableBytes(c.dataOffset, c.dataBytes, c.requested, c.frameBytes);
     EXPECT_EQ(accepted, c.expected) << c.name;
     EXPECT_LE(RiffSize(c.dataOffset, c.dataBytes + accepted), Max32) << c.name;
     EXPECT_LE(c.dataBytes + accepted, Max32) << c.name;
@@ -70,7 +71,36 @@ INSTANTIATE_TEST_SUITE_P(
                     LimitCase{"crossing takes whole frames", 46, 4294967256u - 1000, 4096, 1000},
                     LimitCase{"crossing cuts a frame", 46, 4294967256u - 1002, 4096, 1000},
                     LimitCase{"full", 46, 4294967256u, 4096, 0},
-                    LimitCase{"continued file with a late data chunk", 1000, 4294966000u, 4096, 300}),
+                    LimitCase{"continued file with a late data chunk", 1000, 4294966000u, 4096, 300},
+                    // 8-bit mono: one-byte frames could end the data on an odd count, whose pad byte
+                    // would carry the RIFF size past 32 bits.
+                    LimitCase{"one-byte frames stop at an even size", 46, 4294967256u - 3, 4096, 3, 1},
+                    LimitCase{"one-byte frames when full", 46, 4294967256u, 1, 0, 1},
+                    LimitCase{"one-byte frames far below", 46, 1001, 7, 7, 1}),
+    testsupport::CaseName());
+
+// A data chunk of an odd byte count is followed by a pad byte, which the form's end and size count.
+struct FormCase {
+    const char* name;
+    std::int64_t dataOffset;
+    std::uint64_t dataBytes;
+    std::uint64_t end;
+    std::uint64_t riffSize;
+};
+
+class FormSizeTest : public testing::TestWithParam<FormCase> {};
+
+TEST_P(FormSizeTest, CountsThePadByteOfAnOddDataChunk) {
+    const FormCase& c = GetParam();
+    EXPECT_EQ(RiffEnd(c.dataOffset, c.dataBytes), c.end) << c.name;
+    EXPECT_EQ(RiffSize(c.dataOffset, c.dataBytes), c.riffSize) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormSizeTest,
+    testing::Values(FormCase{"empty", 46, 0, 46, 38}, FormCase{"even", 46, 1000, 1046, 1038},
+                    FormCase{"odd", 46, 1001, 1048, 1040}, FormCase{"one byte", 46, 1, 48, 40},
+                    FormCase{"odd after a late data chunk", 1000, 4294966001u, 4294967002u, 4294966994u}),
     testsupport::CaseName());
 
 TEST(ReaderStartOffset, FiveMillisecondsOfCdAudioStartAt880Bytes) {

@@ -1,12 +1,16 @@
-// The recording-control window: the current device's recording lines to choose from and its input volume.
-// A top-level window owned by the caller's window; it deletes itself when closed (GUI thread only).
+// The recording-control window: the current device's recording lines to choose from and its input volume,
+// which it follows while shown, also when something else changes it. A window of its own, owned by the
+// caller's window, which the window manager keeps above its owner; wide enough for its title; it deletes
+// itself when closed (GUI thread only).
 #pragma once
 
 #include "kestmixer/MixerBackend.h"
 
+#include <QTimer>
 #include <QWidget>
 
 class QButtonGroup;
+class QSpacerItem;
 class QLabel;
 class QSlider;
 
@@ -21,12 +25,22 @@ private:
     RecordingControlWindow(QWidget* owner, const MixerSource& source);
     void SelectLine(int line);
     void SetVolume(int percent);
+    void FollowVolume();
+    void FitTitle();
 
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
     std::string FSource;
     std::vector<MixerPort> FPorts;
     QButtonGroup* FLines;
     QSlider* FVolume;
     QLabel* FVolumeText;
+    QSpacerItem* FTitleRoom;
+    QTimer FFollow;
 };
 
 } // namespace kestmixer
