@@ -4,14 +4,4 @@
 
 void TZorvane::EditMP3Tag1Click(QObject*) {}
 void TZorvane::About1Click(QObject*) {}
-void TZorvane::AppendRealTimeLog() {}
-void TZorvane::tbPlayItClick(QObject*) {}
-void TZorvane::tbStopPlaybackClick(QObject*) {}
-void TZorvane::imTrackButtonMouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
-void TZorvane::imTrackButtonMouseMove(QObject*, Qt::KeyboardModifiers, int, int) {}
-void TZorvane::imTrackButtonMouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
-void TZorvane::PlayIt1Click(QObject*) {}
-void TZorvane::StopPlayback1Click(QObject*) {}
 void TZorvane::tbSetClick(QObject*) {}
-void TZorvane::MMWomDone(win::WPARAM, win::LPARAM) {}
-void TZorvane::WMPlaybackEnd() {}
