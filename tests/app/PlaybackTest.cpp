@@ -4,6 +4,7 @@
 #include "CaseNames.h"
 #include "RecordingFixture.h"
 #include "TransBtn/TTransparentButton.h"
+#include "WavBytes.h"
 #include "ui_Zorvane.h"
 #include "window/RealTimeLog.h"
 
@@ -11,7 +12,6 @@
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QThread>
-#include <cstring>
 
 namespace zorvane::testing {
 namespace {
@@ -19,29 +19,10 @@ namespace {
 using testsupport::PrintTo;
 
 // A 16-bit PCM WAV file of Ms milliseconds of a quiet ramp.
-void WriteWav(const QString& path, std::int32_t ms, std::int32_t rate = 44100, std::int16_t channels = 2) {
-    const std::uint32_t frames = static_cast<std::uint32_t>(static_cast<std::int64_t>(rate) * ms / 1000);
-    const std::uint32_t dataBytes = frames * static_cast<std::uint32_t>(channels) * 2;
-    QByteArray file;
-    const auto u32 = [&file](std::uint32_t v) { file.append(reinterpret_cast<const char*>(&v), 4); };
-    const auto u16 = [&file](std::uint16_t v) { file.append(reinterpret_cast<const char*>(&v), 2); };
-    file.append("RIFF");
-    u32(36 + dataBytes);
-    file.append("WAVEfmt ");
-    u32(16);
-    u16(1);
-    u16(static_cast<std::uint16_t>(channels));
-    u32(static_cast<std::uint32_t>(rate));
-    u32(static_cast<std::uint32_t>(rate) * static_cast<std::uint32_t>(channels) * 2);
-    u16(static_cast<std::uint16_t>(channels * 2));
-    u16(16);
-    file.append("data");
-    u32(dataBytes);
-    QByteArray samples(static_cast<qsizetype>(dataBytes), '\0');
-    for (qsizetype i = 0; i + 1 < samples.size(); i += 2) {
-        samples[i] = static_cast<char>(i / 2 % 64);
-    }
-    file.append(samples);
+void WriteWav(const QString& path, std::int32_t ms, std::int32_t rate = 44100, std::uint16_t channels = 2) {
+    const auto frames = static_cast<std::uint32_t>(static_cast<std::int64_t>(rate) * ms / 1000);
+    const QByteArray file = PcmWav(static_cast<std::uint32_t>(rate), channels, frames,
+                                   [](std::uint32_t i) { return static_cast<std::int16_t>(i % 64); });
     QFile out(path);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     ASSERT_EQ(out.write(file), file.size());
