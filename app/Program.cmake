@@ -68,8 +68,10 @@ add_library(zorvane_main STATIC
     window/Meters.cpp
     window/MixerButton.cpp
     window/OptionsLauncher.cpp
-    window/PendingHandlers.cpp
+    window/Playback.cpp
+    window/RealTimeLog.cpp
     window/RecordingControl.cpp
+    window/SeekBar.cpp
     window/Shell.cpp
     window/SilenceRules.cpp
     window/TagAndAbout.cpp
@@ -94,7 +96,7 @@ qt_add_resources(zorvane_main zorvane_desktop_entry PREFIX /desktop BASE setting
 target_include_directories(zorvane_main PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/zorvane_main_autogen/include)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 target_link_libraries(zorvane_main PUBLIC Qt6::Widgets controls kestmixer RecordIO win zorvane_art
-    PRIVATE PkgConfig::FONTCONFIG)
+    PRIVATE PkgConfig::FONTCONFIG wave)
 
 add_executable(zorvane main.cpp)
 target_link_libraries(zorvane PRIVATE zorvane_main)

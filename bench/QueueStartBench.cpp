@@ -3,7 +3,7 @@
 // delay from each entry's start time to its first captured buffer (the capture thread's first post to the GUI
 // thread after the start), median and maximum (target: maximum under 600 ms; the runner ticks every
 // 500 ms). Offscreen, with settings in a temporary folder; needs PULSE_SERVER.
-#include "WindowBenchMain.h"
+#include "ProgramBench.h"
 #include "engine/EngineBridge.h"
 #include "queue/queue.h"
 #include "start/ProgramFolder.h"
@@ -86,13 +86,17 @@ void QueueStartDelay(benchmark::State& state) {
 }
 BENCHMARK(QueueStartDelay)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-} // namespace
-
 // Every post from the capture thread is a filled buffer; then the usual wake.
-void BenchWake(void* Context) {
+void CaptureWake(void* Context) {
     if (QThread::currentThread() != qApp->thread()) {
         const std::lock_guard<std::mutex> hold(WakesLock);
         CaptureWakes.push_back(QDateTime::currentMSecsSinceEpoch());
     }
     WakeGuiThread(Context);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return programbench::RunWithTheProgram(argc, argv, CaptureWake);
 }

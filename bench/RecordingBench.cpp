@@ -4,8 +4,10 @@
 // time beside it. Counters: the CPU seconds of both and their ratio (target at most 1.0), and the meters'
 // latency from a filled capture buffer (the capture thread's post to the GUI thread) to the left meter
 // painted (target under 50 ms). Offscreen, with settings in a temporary folder; needs PULSE_SERVER.
-#include "WindowBenchMain.h"
+#include "ProgramBench.h"
+#include "devices/MixerDevices.h"
 #include "engine/EngineBridge.h"
+#include "queue/queue.h"
 #include "start/ProgramFolder.h"
 #include "ui_Zorvane.h"
 #include "window/Zorvane.h"
@@ -25,19 +27,20 @@
 #include <sys/wait.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
+
+using namespace programbench;
 
 using Clock = std::chrono::steady_clock;
 
 std::atomic<Clock::rep> LastCaptureWake{0};
-double Seconds(const timeval& Time) {
-    return static_cast<double>(Time.tv_sec) + static_cast<double>(Time.tv_usec) / 1e6;
-}
 
-double CpuSeconds(const rusage& Usage) {
-    return Seconds(Usage.ru_utime) + Seconds(Usage.ru_stime);
+// Engine messages from the capture thread mark a filled buffer; then the usual wake.
+void TimedWake(void* Context) {
+    if (QThread::currentThread() != qApp->thread()) {
+        LastCaptureWake.store(Clock::now().time_since_epoch().count());
+    }
+    WakeGuiThread(Context);
 }
 
 // Collects the latency of every paint of the left meter.
@@ -59,24 +62,11 @@ protected:
     }
 };
 
-pid_t Spawn(const std::vector<std::string>& Arguments) {
-    std::vector<char*> argv;
-    for (const std::string& argument : Arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str())); // posix_spawn's signature, not written to
-    }
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
-}
-
 void RecordMp3WithMeters(benchmark::State& state) {
-    if (qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
-        state.SkipWithError("PULSE_SERVER is not set: start scripts/pulse-server.sh first");
+    if (SkippedWithoutServer(state)) {
         return;
     }
-    const int seconds = qEnvironmentVariableIntValue("ZORVANE_BENCH_SECONDS") > 0
-                            ? qEnvironmentVariableIntValue("ZORVANE_BENCH_SECONDS")
-                            : 60;
+    const int seconds = RunSeconds();
     QTemporaryDir folder;
     qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
     QProcess tone;
@@ -143,10 +133,6 @@ BENCHMARK(RecordMp3WithMeters)->Iterations(1)->Unit(benchmark::kSecond)->UseReal
 
 } // namespace
 
-// Engine messages from the capture thread mark a filled buffer; then the usual wake.
-void BenchWake(void* Context) {
-    if (QThread::currentThread() != qApp->thread()) {
-        LastCaptureWake.store(Clock::now().time_since_epoch().count());
-    }
-    WakeGuiThread(Context);
+int main(int argc, char** argv) {
+    return programbench::RunWithTheProgram(argc, argv, TimedWake);
 }

@@ -152,14 +152,7 @@ void TZorvane::RestartUnderAutoName() {
 }
 
 void TZorvane::ResetRecordingDisplay() {
-    ShowMeterRest();
-    repaint();
-    ui->lbLeftDB->setText(QStringLiteral("L:0db"));
-    ui->lbRightDB->setText(QStringLiteral("R:0db"));
-    ui->lbMaxL->setText(QStringLiteral("MaxL:0db"));
-    ui->lbMaxR->setText(QStringLiteral("MaxR:0db"));
-    FMaxLeft = 0;
-    FMaxRight = 0;
+    ResetMeterDisplay();
     SetPauseButton(false);
     ShowLedTime(0);
     FStatusText = QStringLiteral("Ready ...");

@@ -19,6 +19,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QStringList>
+#include <QTime>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -134,6 +135,22 @@ public:
 
     // Level labels' fit (Meters.cpp): widens them, where the font needs it, to show every level whole.
     void FitLevelLabels();
+
+    // Playback, seek bar and real-time log (Playback.cpp, SeekBar.cpp, RealTimeLog.cpp).
+    void ResetPlaybackDisplay();
+    void PlayFrom(std::uint32_t Ms);
+    void HaltPlayback();
+    void ShowPlayPosition();
+    void SeekFromTrackButton();
+    static QString SecondsToText(std::int32_t Seconds);
+    void LoadRealTimeLog();
+    std::int32_t RealTimeBase(std::int32_t Position) const;
+    // The local time of day; tests put a clock of their own here.
+    std::function<QTime()> ClockSource = [] { return QTime::currentTime(); };
+    // The running playback's device, from its open report: only its returned buffers move the position.
+    win::WPARAM FPlayDevice = 0;
+    // The time log of this recording could not be written, and the user has been told.
+    bool FTimeLogFailed = false;
 
     // Shows one of the notification-area pictures loaded at start-up.
     void ShowTrayPicture(Artwork::TrayPicture Picture);
@@ -264,6 +281,8 @@ protected:
 private:
     struct MeterChannel;
     void ShowMeterRest();
+    void ResetMeterDisplay();
+    std::int32_t KnobPosition(std::int32_t Left) const;
 
     void StopRecordingThen(QObject* Sender, bool RestartFollows);
     void RestartUnderAutoName();
