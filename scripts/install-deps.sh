@@ -7,7 +7,7 @@ run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libfontconfig-dev li
     libid3-3.8.3-dev libmpg123-dev libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
     pulseaudio-utils pavucontrol xdg-utils)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev pulseaudio xvfb xauth ffmpeg mpg123 sox lame
-    libimage-exiftool-perl x11-apps imagemagick)
+    libimage-exiftool-perl x11-apps imagemagick python3-mutagen)
 
 packages=("${run_packages[@]}")
 [ "${1:-test}" = test ] && packages+=("${test_packages[@]}")
