@@ -149,9 +149,12 @@ TEST_P(PromptStop, StopPlayReturnsAtOnceAndTheSinkFallsSilent) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, PromptStop,
                          testing::Values(TStopCase{"Wav8000Mono", 1, 8000, "", ""},
+                                         TStopCase{"Wav8000Stereo", 2, 8000, "", ""},
                                          TStopCase{"Wav11025Mono", 1, 11025, "", ""},
+                                         TStopCase{"Wav11025Stereo", 2, 11025, "", ""},
                                          TStopCase{"Wav22050Mono", 1, 22050, "", ""},
                                          TStopCase{"Wav22050Stereo", 2, 22050, "", ""},
+                                         TStopCase{"Wav44100Mono", 1, 44100, "", ""},
                                          TStopCase{"Wav44100Stereo", 2, 44100, "", ""},
                                          TStopCase{"Mp3At8000Mono", 1, 8000, "libmp3lame", "mp3"},
                                          TStopCase{"Mp3At22050Mono", 1, 22050, "libmp3lame", "mp3"},
