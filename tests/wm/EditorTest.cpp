@@ -48,6 +48,26 @@ protected:
         return bytes.substr(size);
     }
 
+    // Writes the file again with descriptors as its extended content description; gives its bytes, or
+    // nothing when the header could not be read.
+    std::string ReplaceExtendedDescriptors(ByteWriter& descriptors) {
+        AsfHeader header;
+        {
+            const FilePtr file(std::fopen(file_.c_str(), "rb"));
+            if (ReadAsfHeader(file.get(), header) != S_OK) {
+                return {};
+            }
+        }
+        std::erase_if(header.objects, [](const AsfObject& object) {
+            return object.id == asf::ExtendedContentDescriptionObject;
+        });
+        header.objects.push_back({asf::ExtendedContentDescriptionObject, std::move(descriptors.Result())});
+        const std::vector<std::uint8_t> head = SerializeAsfHeader(header);
+        const std::string bytes = std::string(head.begin(), head.end()) + AfterHeader();
+        recordtest::WriteBytes(file_, bytes);
+        return bytes;
+    }
+
     recordtest::TempFolder folder_;
     std::string file_;
 };
@@ -148,17 +168,8 @@ TEST_F(EditorTest, ANameThatCannotBeStoredAgainIsReadButNotWritten) {
     descriptor.Word(1); // bytes
     descriptor.Word(1);
     descriptor.Write(7, 1);
-    AsfHeader header;
-    {
-        const FilePtr file(std::fopen(file_.c_str(), "rb"));
-        ASSERT_EQ(ReadAsfHeader(file.get(), header), S_OK);
-    }
-    std::erase_if(header.objects,
-                  [](const AsfObject& object) { return object.id == asf::ExtendedContentDescriptionObject; });
-    header.objects.push_back({asf::ExtendedContentDescriptionObject, std::move(descriptor.Result())});
-    const std::vector<std::uint8_t> head = SerializeAsfHeader(header);
-    const std::string before = std::string(head.begin(), head.end()) + AfterHeader();
-    recordtest::WriteBytes(file_, before);
+    const std::string before = ReplaceExtendedDescriptors(descriptor);
+    ASSERT_FALSE(before.empty());
 
     auto editor = OpenEditor();
     auto info = QueryInterfaceAs<IWMHeaderInfo>(editor.get());
@@ -217,16 +228,7 @@ TEST_F(EditorTest, SettingANameReplacesEveryCopyOfItInAnyLetterCase) {
         descriptors.Word(4);
         descriptors.Bytes(ToUtf16Le(std::u16string_view(u"o\0", 2)));
     }
-    AsfHeader header;
-    {
-        const FilePtr file(std::fopen(file_.c_str(), "rb"));
-        ASSERT_EQ(ReadAsfHeader(file.get(), header), S_OK);
-    }
-    std::erase_if(header.objects,
-                  [](const AsfObject& object) { return object.id == asf::ExtendedContentDescriptionObject; });
-    header.objects.push_back({asf::ExtendedContentDescriptionObject, std::move(descriptors.Result())});
-    const std::vector<std::uint8_t> head = SerializeAsfHeader(header);
-    recordtest::WriteBytes(file_, std::string(head.begin(), head.end()) + AfterHeader());
+    ASSERT_FALSE(ReplaceExtendedDescriptors(descriptors).empty());
 
     auto editor = OpenEditor();
     auto info = QueryInterfaceAs<IWMHeaderInfo>(editor.get());
