@@ -91,11 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "Not PCM Format.", 0, 0, 0, 0},
         // Values no file of the engine's holds, refused before anything divides by them.
         InfoCase{"rate 2^31",
-                 Riff("WAVE", FormatChunk(1, 2, 0x7FFFFFFF, 16, 2).replace(12, 4, Le32(0x80000000)) +
+                 Riff("WAVE", FormatChunk(1, 2, 44100, 16, 2).replace(12, 4, Le32(0x80000000)) +
                                   Chunk("data", Second)),
                  false, "Not PCM Format.", 0, 0, 0, 0},
         InfoCase{"rate 2^32 - 1",
-                 Riff("WAVE", FormatChunk(1, 2, 0x7FFFFFFF, 16, 2).replace(12, 4, Le32(0xFFFFFFFF)) +
+                 Riff("WAVE", FormatChunk(1, 2, 44100, 16, 2).replace(12, 4, Le32(0xFFFFFFFF)) +
                                   Chunk("data", Second)),
                  false, "Not PCM Format.", 0, 0, 0, 0},
         InfoCase{"9 channels", Riff("WAVE", FormatChunk(1, 9, 44100, 16, 2) + Chunk("data", Second)), false,
