@@ -7,11 +7,11 @@
 #include "playback/PlaybackMap.h"
 #include "win/Window.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstring>
 #include <new>
-#include <thread>
 #include <utility>
 
 namespace {
@@ -19,6 +19,8 @@ namespace {
 constexpr win::WORD FormatExtraSize = 18;
 // The reader may run this far ahead of the device.
 constexpr std::int64_t QueuedAheadMs = 1000;
+// What is still queued when a reader of long blocks wakes: time to read and queue its next block.
+constexpr std::int64_t QueuedMarginMs = 500;
 
 constexpr std::array<std::pair<win::MMRESULT, const char*>, 6> OpenErrorTexts{{
     {win::MMSYSERR_BADDEVICEID, "Specified device identifier is out of range."},
@@ -55,13 +57,17 @@ win::WAVEFORMATEX PlaybackFormat(const TMusicAttributes& attributes) {
     return format;
 }
 
-std::int64_t PlaybackSleepMs(std::int64_t queuedBytes, std::int32_t channels, std::int32_t bitsPerSample,
-                             std::int32_t sampleRate) {
+std::int64_t PlaybackSleepMs(std::int64_t queuedBytes, std::int64_t blockBytes, std::int32_t channels,
+                             std::int32_t bitsPerSample, std::int32_t sampleRate) {
     if (channels <= 0 || bitsPerSample <= 0 || sampleRate <= 0) {
         return 0;
     }
-    const std::int64_t queuedMs = queuedBytes * 8000 / channels / bitsPerSample / sampleRate;
-    return queuedMs > QueuedAheadMs ? queuedMs - QueuedAheadMs : 0;
+    const auto toMs = [&](std::int64_t bytes) {
+        return bytes * 8000 / channels / bitsPerSample / sampleRate;
+    };
+    const std::int64_t aheadMs = std::max(QueuedAheadMs, toMs(blockBytes) + QueuedMarginMs);
+    const std::int64_t queuedMs = toMs(queuedBytes);
+    return queuedMs > aheadMs ? queuedMs - aheadMs : 0;
 }
 
 const char* WaveOutOpenErrorText(win::MMRESULT result) {
@@ -117,10 +123,8 @@ BOOL CPlaybackMusic::WriteSamples(const void* data, std::uint64_t byteCount) {
     BuffersOut.fetch_add(1);
     const std::int32_t queued =
         QueuedBytes.fetch_add(static_cast<std::int32_t>(size)) + static_cast<std::int32_t>(size);
-    win::waveOutPrepareHeader(WaveOut, &header, sizeof header);
-    if (win::waveOutWrite(WaveOut, &header, sizeof header) != win::MMSYSERR_NOERROR) {
-        // A lost device: nothing will come back for this block.
-        win::waveOutUnprepareHeader(WaveOut, &header, sizeof header);
+    if (!Queue(header)) {
+        // Stopped, or a lost device: nothing will come back for this block.
         QueuedBytes.fetch_sub(static_cast<std::int32_t>(size));
         BuffersOut.fetch_sub(1);
         CutAtClose = true;
@@ -128,12 +132,30 @@ BOOL CPlaybackMusic::WriteSamples(const void* data, std::uint64_t byteCount) {
     }
     // The device owns it now; OnWomDone takes it back through dwUser.
     static_cast<void>(buffer.release());
-    const std::int64_t sleepMs = PlaybackSleepMs(queued, MusicAttributes.Channels,
-                                                 MusicAttributes.BitsPerSample, MusicAttributes.SampleRate);
-    if (sleepMs > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
-    }
+    Pace(PlaybackSleepMs(queued, size, MusicAttributes.Channels, MusicAttributes.BitsPerSample,
+                         MusicAttributes.SampleRate));
     return win::TRUE;
+}
+
+bool CPlaybackMusic::Queue(win::WAVEHDR& header) {
+    const std::lock_guard lock(StopLock);
+    if (StoppedByUser.load() != 0) {
+        return false;
+    }
+    win::waveOutPrepareHeader(WaveOut, &header, sizeof header);
+    if (win::waveOutWrite(WaveOut, &header, sizeof header) != win::MMSYSERR_NOERROR) {
+        win::waveOutUnprepareHeader(WaveOut, &header, sizeof header);
+        return false;
+    }
+    return true;
+}
+
+void CPlaybackMusic::Pace(std::int64_t sleepMs) {
+    if (sleepMs <= 0) {
+        return;
+    }
+    std::unique_lock lock(StopLock);
+    StopWake.wait_for(lock, std::chrono::milliseconds(sleepMs), [this] { return StoppedByUser.load() != 0; });
 }
 
 BOOL CPlaybackMusic::CloseWriter() {
@@ -165,11 +187,15 @@ void CPlaybackMusic::OnClosed() {
 }
 
 void CPlaybackMusic::Stop() {
-    StoppedByUser = 1;
-    // Closed already at the end of the file: what still plays is cut now.
-    if (Closing.load() != 0 && WaveOut != nullptr) {
-        win::waveOutReset(WaveOut);
+    {
+        // A block being queued goes in before the cut, or not at all.
+        const std::lock_guard lock(StopLock);
+        StoppedByUser = 1;
+        if (WaveOut != nullptr) {
+            win::waveOutReset(WaveOut);
+        }
     }
+    StopWake.notify_all();
 }
 
 void CPlaybackMusic::Abandon() {

@@ -9,16 +9,20 @@
 #include "win/WaveOut.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 // The wave-out format of a player: PCM in its reader's channels, rate and sample width.
 win::WAVEFORMATEX PlaybackFormat(const TMusicAttributes& attributes);
 
-// How long a reader sleeps after queuing: whatever part of queuedBytes lies beyond one second of audio, in
-// ms; 0 for a format with a zero value.
-std::int64_t PlaybackSleepMs(std::int64_t queuedBytes, std::int32_t channels, std::int32_t bitsPerSample,
-                             std::int32_t sampleRate);
+// How long a reader sleeps after queuing a block of blockBytes: whatever part of queuedBytes lies beyond
+// one second of audio, or beyond one block and a margin where a block lasts longer than that, in ms; 0 for
+// a format with a zero value. The queue counts a block until it is all played, so a reader that wakes then
+// still finds at least the margin queued.
+std::int64_t PlaybackSleepMs(std::int64_t queuedBytes, std::int64_t blockBytes, std::int32_t channels,
+                             std::int32_t bitsPerSample, std::int32_t sampleRate);
 
 // The text shown when the output device refuses to open.
 const char* WaveOutOpenErrorText(win::MMRESULT result);
@@ -49,7 +53,7 @@ public:
     void OnWomDone(win::WAVEHDR* header);
     // The close that CloseWriter posted has reached the GUI thread.
     void OnClosed();
-    // StopPlay: no end message, and what is queued is cut.
+    // StopPlay: no end message; what is queued is cut at once and a pacing sleep ends.
     void Stop();
     // A step of the start failed: the playback ends without playing.
     void Abandon();
@@ -70,7 +74,15 @@ private:
     // Unregisters, closes the device, posts WM_PLAYBACK_END unless stopped, releases the reader and
     // deletes the player.
     void End();
+    // Delivery thread: queues the copy unless the user has stopped; FALSE when it was not queued.
+    bool Queue(win::WAVEHDR& header);
+    // Delivery thread: sleeps sleepMs, or less when the user stops meanwhile.
+    void Pace(std::int64_t sleepMs);
 
     std::atomic<bool> CutAtClose{false}; // a refused block or a failed start
     bool CloseSeen = false;              // GUI thread
+    // Orders a block's queuing against Stop's reset, so that nothing is queued after the cut; Stop wakes
+    // the pacing sleep through StopWake.
+    std::mutex StopLock;
+    std::condition_variable StopWake;
 };

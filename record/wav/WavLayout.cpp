@@ -9,6 +9,8 @@
 namespace {
 
 constexpr std::uint64_t Max32 = std::numeric_limits<std::uint32_t>::max();
+// The most channels a playback can open.
+constexpr win::WORD MaxChannels = 8;
 
 void PutLe(char* out, std::uint32_t value, int byteCount) {
     for (int i = 0; i < byteCount; ++i) {
@@ -66,8 +68,11 @@ TPcmFormat DecodeFormat(const char* bytes, std::size_t byteCount) {
 
 bool IsReadablePcm(const TPcmFormat& format, std::uint32_t chunkBytes) {
     const win::WORD bits = format.BitsPerSample;
-    return chunkBytes >= 16 && format.FormatTag == 1 && format.Channels != 0 && format.SampleRate != 0 &&
-           bits >= 8 && bits <= 32 && bits % 8 == 0;
+    // The host takes the rate as a signed 32-bit number.
+    const bool rate = format.SampleRate != 0 && format.SampleRate <= std::numeric_limits<std::int32_t>::max();
+    return chunkBytes >= 16 && format.FormatTag == 1 && format.Channels != 0 &&
+           format.Channels <= MaxChannels && rate && format.BlockAlign != 0 && bits >= 8 && bits <= 32 &&
+           bits % 8 == 0;
 }
 
 std::uint32_t FrameBytes(const TPcmFormat& format) {

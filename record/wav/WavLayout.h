@@ -29,8 +29,8 @@ TFormatRecord EncodeFormat(const TPcmFormat& format);
 // The first bytes of a chunk (at most 18; missing bytes read as 0).
 TPcmFormat DecodeFormat(const char* bytes, std::size_t byteCount);
 
-// A format that the reader can play: a chunk of at least 16 bytes, tag 1, channels and rate not 0, and
-// bits a multiple of 8 from 8 to 32.
+// A format that the reader can play: a chunk of at least 16 bytes, tag 1, 1 to 8 channels, a rate from 1
+// to 2^31 - 1, a block align not 0, and bits a multiple of 8 from 8 to 32.
 bool IsReadablePcm(const TPcmFormat& format, std::uint32_t chunkBytes);
 
 // Bytes of one sample frame.

@@ -4,6 +4,7 @@
 #include "wav/WavReadJob.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 CWavMusic::CWavMusic(const char* fileName) : CMusic(fileName) {}
@@ -38,6 +39,16 @@ bool CWavMusic::FindChunk(win::HMMIO file, win::MMCKINFO* chunk, const win::MMCK
     text.replace(text.find("%s"), 2, id);
     ReportError(text.c_str());
     return false;
+}
+
+std::uint64_t CWavMusic::HeldBytes(const win::MMCKINFO& chunk) const {
+    std::error_code error;
+    const std::uint64_t fileBytes = std::filesystem::file_size(FileName, error);
+    const auto offset = static_cast<std::uint64_t>(chunk.dwDataOffset);
+    if (error) {
+        return chunk.cksize;
+    }
+    return fileBytes > offset ? std::min<std::uint64_t>(chunk.cksize, fileBytes - offset) : 0;
 }
 
 bool CWavMusic::ReadFormat(win::HMMIO file, const win::MMCKINFO& chunk, TPcmFormat* format) const {
@@ -75,7 +86,7 @@ BOOL CWavMusic::GetMusicInfo() {
     MusicAttributes.Channels = format.Channels;
     MusicAttributes.BitsPerSample = format.BitsPerSample;
     MusicAttributes.BitRate = BitRateKbit(format);
-    MusicAttributes.DurationMs = static_cast<std::int64_t>(DurationMs(format, chunk.cksize));
+    MusicAttributes.DurationMs = static_cast<std::int64_t>(DurationMs(format, HeldBytes(chunk)));
     MusicAttributes.StartMs = 0;
     MusicAttributes.RemainingMs = MusicAttributes.DurationMs;
     return win::TRUE;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 struct TWavReadJob;
 
@@ -33,11 +34,19 @@ private:
     // Finds a RIFF form (MMIO_FINDRIFF) or a chunk (MMIO_FINDCHUNK) of the given id; reports on failure.
     bool FindChunk(win::HMMIO file, win::MMCKINFO* chunk, const win::MMCKINFO* parent, win::UINT mode,
                    const char* id) const;
+    // What of a chunk's data the file holds: a file cut short (a crash, a full disk) holds less than its
+    // size field says.
+    std::uint64_t HeldBytes(const win::MMCKINFO& chunk) const;
     // Reads the start of the "fmt " chunk the file stands in; reports on failure.
     bool ReadFormat(win::HMMIO file, const win::MMCKINFO& chunk, TPcmFormat* format) const;
 
     bool CreateForm();
     bool OpenForm();
+    // Continue mode: takes what follows the data inside the form (a LIST chunk, say) into TrailingChunks,
+    // since the new data may overwrite it; reports on failure.
+    bool KeepTrailingChunks(std::uint64_t heldDataBytes);
+    // Offset just past the form: the data, its pad byte and the trailing chunks.
+    std::uint64_t FormEnd() const;
     // TRUE for a chunk step that succeeded; otherwise reports that step's text (where it has one).
     bool ChunkStepDone(ChunkStep step, win::MMRESULT result) const;
     bool WriteData(const char* data, std::uint64_t byteCount);
@@ -54,6 +63,7 @@ private:
     std::uint64_t DataBytes = 0;      // size of the data chunk so far
     std::uint32_t DataFrameBytes = 0; // sample frame of the file's format
     bool WritingStopped = false;      // after a failed write or at the size limit
+    std::vector<char> TrailingChunks; // written again after the data at the close
 
     // Reader: what the worker thread works on, shared with it.
     std::shared_ptr<TWavReadJob> ReadJob;

@@ -62,7 +62,7 @@ BOOL CWavMusic::StartConvert(CMusic* sink) {
     job->Format =
         RecordingFormat(MusicAttributes.Channels, MusicAttributes.SampleRate, MusicAttributes.BitsPerSample);
     job->DataOffset = data.dwDataOffset;
-    job->DataBytes = data.cksize;
+    job->DataBytes = HeldBytes(data);
     job->StartMs = MusicAttributes.StartMs;
     try {
         std::thread(ReadThreadProc, job).detach();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -15,6 +16,8 @@ constexpr win::FOURCC DataChunk = win::mmioFOURCC('d', 'a', 't', 'a');
 
 constexpr const char* DifferentFormatText =
     "The file's format differs from the recording's; it cannot be continued.";
+constexpr const char* TrailingChunksText =
+    "The file's chunks after its audio data cannot be kept; it cannot be continued.";
 constexpr const char* SizeLimitText =
     "The file has reached the WAV size limit of 4 GB; recording into it has stopped.";
 
@@ -112,13 +115,51 @@ bool CWavMusic::OpenForm() {
         return false;
     }
     DataFrameBytes = FrameBytes(format);
-    DataBytes = ContinueOffset(PositionMs, OldLengthMs, CurrentChunk.cksize, DataFrameBytes);
+    const std::uint64_t heldBytes = HeldBytes(CurrentChunk);
+    if (!KeepTrailingChunks(heldBytes)) {
+        return false;
+    }
+    DataBytes = ContinueOffset(PositionMs, OldLengthMs, heldBytes, DataFrameBytes);
     if (win::mmioSeek(file, CurrentChunk.dwDataOffset + static_cast<std::int64_t>(DataBytes), SEEK_SET) ==
         -1) {
         ReportError("mmioSeek failed.");
         return false;
     }
     return true;
+}
+
+bool CWavMusic::KeepTrailingChunks(std::uint64_t heldDataBytes) {
+    TrailingChunks.clear();
+    std::error_code error;
+    const std::uint64_t fileBytes = std::filesystem::file_size(FileName, error);
+    const std::uint64_t start = RiffEnd(CurrentChunk.dwDataOffset, heldDataBytes);
+    const std::uint64_t end = std::min<std::uint64_t>(
+        static_cast<std::uint64_t>(RiffChunk.dwDataOffset) + RiffChunk.cksize, error ? 0 : fileBytes);
+    if (end <= start) {
+        return true;
+    }
+    if (end - start > MaxWriteBytes) {
+        ReportError(TrailingChunksText);
+        return false;
+    }
+    try {
+        TrailingChunks.resize(end - start);
+    } catch (const std::bad_alloc&) {
+        ReportError(TrailingChunksText);
+        return false;
+    }
+    const auto byteCount = static_cast<win::LONG>(TrailingChunks.size());
+    if (win::mmioSeek(FileHandle.get(), static_cast<std::int64_t>(start), SEEK_SET) == -1 ||
+        win::mmioRead(FileHandle.get(), TrailingChunks.data(), byteCount) != byteCount) {
+        TrailingChunks.clear();
+        ReportError(TrailingChunksText);
+        return false;
+    }
+    return true;
+}
+
+std::uint64_t CWavMusic::FormEnd() const {
+    return RiffEnd(CurrentChunk.dwDataOffset, DataBytes) + TrailingChunks.size();
 }
 
 BOOL CWavMusic::InitWriter() {
@@ -161,8 +202,10 @@ BOOL CWavMusic::WriteSamples(const void* data, std::uint64_t byteCount) {
         return win::FALSE; // reported when it happened
     }
     const std::uint64_t requested = byteCount & 0xFFFFFFFFu;
+    // The trailing chunks count as if they stood before the data: the form must stay within 4 GB.
     const std::uint64_t accepted =
-        AcceptableBytes(CurrentChunk.dwDataOffset, DataBytes, requested, DataFrameBytes);
+        AcceptableBytes(CurrentChunk.dwDataOffset + static_cast<std::int64_t>(TrailingChunks.size()),
+                        DataBytes, requested, DataFrameBytes);
     if (!WriteData(static_cast<const char*>(data), accepted)) {
         WritingStopped = true;
         ReportError("mmioWrite Failed.");
@@ -178,7 +221,8 @@ BOOL CWavMusic::WriteSamples(const void* data, std::uint64_t byteCount) {
 
 bool CWavMusic::WriteSizeFields(win::HMMIO file) const {
     const std::int64_t dataOffset = CurrentChunk.dwDataOffset;
-    return WriteUint32At(file, RiffChunk.dwDataOffset - 4, RiffSize(dataOffset, DataBytes)) &&
+    return WriteUint32At(file, RiffChunk.dwDataOffset - 4,
+                         RiffSize(dataOffset, DataBytes) + TrailingChunks.size()) &&
            WriteUint32At(file, dataOffset - 4, DataBytes);
 }
 
@@ -190,8 +234,9 @@ void CWavMusic::SettleFileLength(bool closeFailed) {
     if (error || fileBytes < dataOffset) {
         return;
     }
-    if (closeFailed || fileBytes < RiffEnd(CurrentChunk.dwDataOffset, DataBytes)) {
-        // Part of what was written never reached the disk: the sizes describe what did.
+    if (closeFailed || fileBytes < FormEnd()) {
+        // Part of what was written never reached the disk: the sizes describe the data that did.
+        TrailingChunks.clear();
         const std::uint64_t onDisk = std::min(DataBytes, fileBytes - dataOffset);
         DataBytes = onDisk - onDisk % std::max<std::uint32_t>(DataFrameBytes, 2);
         win::MMIOINFO info{};
@@ -202,8 +247,8 @@ void CWavMusic::SettleFileLength(bool closeFailed) {
         }
     }
     // An old file that was longer keeps nothing behind the new end of its form.
-    if (fileBytes > RiffEnd(CurrentChunk.dwDataOffset, DataBytes)) {
-        fs::resize_file(FileName, RiffEnd(CurrentChunk.dwDataOffset, DataBytes), error);
+    if (fileBytes > FormEnd()) {
+        fs::resize_file(FileName, FormEnd(), error);
     }
 }
 
@@ -216,7 +261,10 @@ BOOL CWavMusic::CloseWriter() {
     const std::int64_t dataEnd = CurrentChunk.dwDataOffset + static_cast<std::int64_t>(DataBytes);
     const char pad = 0;
     const bool padded = DataBytes % 2 == 0 || WriteAt(file, dataEnd, &pad, 1);
-    const bool sized = padded && WriteSizeFields(file);
+    const bool kept = TrailingChunks.empty() ||
+                      WriteAt(file, static_cast<std::int64_t>(RiffEnd(CurrentChunk.dwDataOffset, DataBytes)),
+                              TrailingChunks.data(), static_cast<win::LONG>(TrailingChunks.size()));
+    const bool sized = padded && kept && WriteSizeFields(file);
     const bool closed = win::mmioClose(FileHandle.release(), 0) == 0;
     if (!sized && !WritingStopped) {
         ReportError("mmioWrite Failed.");

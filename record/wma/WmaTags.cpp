@@ -1,4 +1,5 @@
 // CWmaMusic's tag: the six TagInfo texts as attributes of the file's header, through the metadata editor.
+#include "core/Utf8Text.h"
 #include "win/WideText.h"
 #include "win/WmEditor.h"
 #include "wma/WmaGenreNames.h"
@@ -7,6 +8,8 @@
 #include <cctype>
 #include <cinttypes>
 #include <cstdio>
+#include <limits>
+#include <optional>
 
 using namespace win;
 
@@ -46,7 +49,8 @@ void SetTextOfValue(WMT_ATTR_DATATYPE type, const std::vector<char16_t>& value, 
         }
         break;
     case WMT_TYPE_STRING:
-        text = Utf16ToUtf8(std::u16string_view(value.data()));
+        // Unpaired surrogates read as U+FFFD: a tag text is always valid UTF-8.
+        text = ::Utf16ToUtf8(std::u16string_view(value.data()));
         break;
     case WMT_TYPE_QWORD:
         if (bytes >= 8) {
@@ -84,7 +88,8 @@ HRESULT ReadWmAttribute(IWMHeaderInfo& header, const char16_t* name, std::string
 }
 
 HRESULT WriteWmAttribute(IWMHeaderInfo& header, const char16_t* name, const std::string& text) {
-    std::u16string value(CutUtf16(Utf8ToUtf16(text), MaxStringUnits));
+    // An invalid sequence is stored as U+FFFD: other readers refuse lone surrogates.
+    std::u16string value(CutUtf16(::Utf8ToUtf16(text), MaxStringUnits));
     value.append(2, u'\0');
     return header.SetAttribute(0, name, WMT_TYPE_STRING, reinterpret_cast<const BYTE*>(value.data()),
                                static_cast<WORD>(value.size() * sizeof(char16_t)));
@@ -95,20 +100,51 @@ HRESULT WriteNumber(IWMHeaderInfo& header, const char16_t* name, std::uint32_t n
     return header.SetAttribute(0, name, WMT_TYPE_DWORD, bytes, sizeof bytes);
 }
 
-// The decimal number at the start of text: blanks skipped, an optional sign, digits up to the first other
-// character; 0 without digits. Wraps as a 32-bit number would.
-std::uint32_t LeadingNumber(const std::string& text) {
+// Removes every attribute of that name.
+void DeleteWmAttribute(IWMHeaderInfo& header, std::u16string_view name) {
+    WORD count = 0;
+    if (FAILED(header.GetAttributeCount(0, &count))) {
+        return;
+    }
+    for (WORD index = count; index-- > 0;) {
+        WORD stream = 0;
+        WORD nameLength = 0;
+        WORD valueLength = 0;
+        WMT_ATTR_DATATYPE type = WMT_TYPE_BINARY;
+        if (FAILED(header.GetAttributeByIndex(index, &stream, nullptr, &nameLength, &type, nullptr,
+                                              &valueLength))) {
+            continue;
+        }
+        std::u16string found(nameLength, u'\0');
+        if (SUCCEEDED(header.GetAttributeByIndex(index, &stream, found.data(), &nameLength, &type, nullptr,
+                                                 &valueLength)) &&
+            std::u16string_view(found.c_str()) == name) {
+            header.DeleteAttribute(0, index);
+        }
+    }
+}
+
+// The track number at the start of text: blanks skipped, an optional sign, digits up to the first other
+// character; 0 without digits. None for a number that a 32-bit track cannot hold (a negative one, as the tag
+// editor sends for an empty track, or one past 2^32 - 1): it is removed rather than stored wrapped.
+std::optional<std::uint32_t> TrackNumber(const std::string& text) {
     std::size_t at = 0;
     while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) {
         ++at;
     }
     const bool negative = at < text.size() && text[at] == '-';
     at += at < text.size() && (text[at] == '-' || text[at] == '+') ? 1 : 0;
-    std::uint32_t number = 0;
+    std::uint64_t number = 0;
     for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) {
-        number = number * 10 + static_cast<std::uint32_t>(text[at] - '0');
+        number = number * 10 + static_cast<std::uint64_t>(text[at] - '0');
+        if (number > std::numeric_limits<std::uint32_t>::max()) {
+            return std::nullopt;
+        }
     }
-    return negative ? 0u - number : number;
+    if (negative && number != 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(number);
 }
 
 void ReadTags(IWMHeaderInfo& header, TTagInfo& tags) {
@@ -133,7 +169,11 @@ void WriteTags(IWMHeaderInfo& header, const TTagInfo& tags) {
     WriteWmAttribute(header, u"WM/Title", tags.Title);
     WriteWmAttribute(header, u"WM/AlbumArtist", tags.Artist);
     WriteWmAttribute(header, u"WM/AlbumTitle", tags.Album);
-    WriteNumber(header, u"WM/TrackNumber", LeadingNumber(tags.Track));
+    if (const std::optional<std::uint32_t> track = TrackNumber(tags.Track)) {
+        WriteNumber(header, u"WM/TrackNumber", *track);
+    } else {
+        DeleteWmAttribute(header, u"WM/TrackNumber");
+    }
     WriteWmAttribute(header, u"WM/Year", tags.Year);
     WriteWmAttribute(header, u"WM/Genre", tags.Genre);
     for (std::size_t genre = 0; genre < WmaGenreNames.size(); ++genre) {
@@ -183,7 +223,7 @@ BOOL AccessTags(TTagInfo& tags, CWmaMusic& music, const std::u16string& name, Ac
 } // namespace
 
 BOOL CWmaMusic::GetSongInfo() {
-    return AccessTags(MusicAttributes.TagInfo, *this, Utf8ToUtf16(FileName), Access::Read);
+    return AccessTags(MusicAttributes.TagInfo, *this, win::Utf8ToUtf16(FileName), Access::Read);
 }
 
 BOOL CWmaMusic::SetSongInfo() {
@@ -192,5 +232,5 @@ BOOL CWmaMusic::SetSongInfo() {
         tags.Year.empty() && tags.Genre.empty()) {
         return TRUE;
     }
-    return AccessTags(MusicAttributes.TagInfo, *this, Utf8ToUtf16(FileName), Access::Write);
+    return AccessTags(MusicAttributes.TagInfo, *this, win::Utf8ToUtf16(FileName), Access::Write);
 }

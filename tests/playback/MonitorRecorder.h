@@ -19,6 +19,8 @@ public:
 
     // True once the first fragment has come.
     bool Recording() const { return frames_ > 0; }
+    // Frames recorded so far.
+    std::uint64_t Frames() const { return frames_; }
     // Ends the recording; the samples and the error are complete afterwards.
     void Stop();
     // Empty while recording works; the server's complaint otherwise.

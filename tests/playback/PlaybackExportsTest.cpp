@@ -133,6 +133,13 @@ const std::string Tone = recordtest::WavFile(2, 44100, std::string(4000, '\x10')
 const std::string Float =
     recordtest::Riff("WAVE", recordtest::Chunk("fmt ", recordtest::PcmFormatPayload(3, 2, 44100, 32)) +
                                  recordtest::Chunk("data", std::string(800, '\0')));
+// A tone whose format record has bytes at offset replaced: values no file of the engine's holds.
+std::string PatchedTone(std::size_t offset, const std::string& bytes) {
+    std::string format = recordtest::PcmFormatPayload(1, 2, 44100, 16);
+    format.replace(offset, bytes.size(), bytes);
+    return recordtest::Riff("WAVE", recordtest::Chunk("fmt ", format) +
+                                        recordtest::Chunk("data", std::string(4000, '\x10')));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailedStart,
@@ -140,6 +147,12 @@ INSTANTIATE_TEST_SUITE_P(
         TFailureCase{"NotRiff", "not a wave file at all", 0, win::MMSYSERR_NOERROR,
                      "Can''t find WAVE riff/chunk!"},
         TFailureCase{"NotPcm", Float, 0, win::MMSYSERR_NOERROR, "Not PCM Format."},
+        TFailureCase{"RateOf2To31", PatchedTone(4, recordtest::Le32(0x80000000)), 0, win::MMSYSERR_NOERROR,
+                     "Not PCM Format."},
+        TFailureCase{"NineChannels", PatchedTone(2, recordtest::Le16(9)), 0, win::MMSYSERR_NOERROR,
+                     "Not PCM Format."},
+        TFailureCase{"BlockAlignZero", PatchedTone(12, recordtest::Le16(0)), 0, win::MMSYSERR_NOERROR,
+                     "Not PCM Format."},
         TFailureCase{"UnknownRecordType", Tone, 7, win::MMSYSERR_NOERROR, ""},
         TFailureCase{"BadDeviceId", Tone, 0, win::MMSYSERR_BADDEVICEID,
                      "Specified device identifier is out of range."},

@@ -15,29 +15,36 @@ using testsupport::PrintTo;
 struct TPaceCase {
     std::string name;
     std::int64_t QueuedBytes;
+    std::int64_t BlockBytes;
     std::int32_t Channels, Bits, Rate;
     std::int64_t SleepMs;
 };
 
 class Pacing : public testing::TestWithParam<TPaceCase> {};
 
-TEST_P(Pacing, SleepsForWhatLiesBeyondOneSecond) {
+TEST_P(Pacing, SleepsForWhatLiesBeyondOneSecondOrOneBlockAndAMargin) {
     const TPaceCase& c = GetParam();
-    EXPECT_EQ(PlaybackSleepMs(c.QueuedBytes, c.Channels, c.Bits, c.Rate), c.SleepMs);
+    EXPECT_EQ(PlaybackSleepMs(c.QueuedBytes, c.BlockBytes, c.Channels, c.Bits, c.Rate), c.SleepMs);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Pacing,
-    testing::Values(TPaceCase{"FiveBlocksAre928msNoSleep", 5 * 32768, 2, 16, 44100, 0},
-                    TPaceCase{"SixBlocksAre1114msSleep114", 6 * 32768, 2, 16, 44100, 114},
-                    TPaceCase{"ExactlyOneSecondNoSleep", 176400, 2, 16, 44100, 0},
-                    TPaceCase{"OneMsMoreSleeps1", 176400 + 177, 2, 16, 44100, 1},
-                    TPaceCase{"MonoEightBitTwoSeconds", 44100, 1, 8, 22050, 1000},
+    testing::Values(TPaceCase{"FiveBlocksAre928msNoSleep", 5 * 32768, 32768, 2, 16, 44100, 0},
+                    TPaceCase{"SixBlocksAre1114msSleep114", 6 * 32768, 32768, 2, 16, 44100, 114},
+                    TPaceCase{"ExactlyOneSecondNoSleep", 176400, 32768, 2, 16, 44100, 0},
+                    TPaceCase{"OneMsMoreSleeps1", 176400 + 177, 32768, 2, 16, 44100, 1},
+                    TPaceCase{"MonoEightBitTwoSeconds", 44100, 4096, 1, 8, 22050, 1000},
+                    // Blocks that last longer than the margin leaves of one second: one block and the
+                    // margin stay queued, where one second would let the queue run dry.
+                    TPaceCase{"OneLongBlockNoSleep", 32768, 32768, 1, 16, 8000, 0},
+                    TPaceCase{"TwoBlocksAt8000Mono", 2 * 32768, 32768, 1, 16, 8000, 1548},
+                    TPaceCase{"TwoBlocksAt11025Mono", 2 * 32768, 32768, 1, 16, 11025, 986},
+                    TPaceCase{"TwoBlocksAt22050Mono", 2 * 32768, 32768, 1, 16, 22050, 243},
                     // Two minutes queued: the product needs 64 bits.
-                    TPaceCase{"LargeQueueIn64Bits", 16 * 32768 * 40, 2, 16, 44100, 117886},
-                    TPaceCase{"NoChannels", 6 * 32768, 0, 16, 44100, 0},
-                    TPaceCase{"NoBits", 6 * 32768, 2, 0, 44100, 0},
-                    TPaceCase{"NoRate", 6 * 32768, 2, 16, 0, 0}),
+                    TPaceCase{"LargeQueueIn64Bits", 16 * 32768 * 40, 32768, 2, 16, 44100, 117886},
+                    TPaceCase{"NoChannels", 6 * 32768, 32768, 0, 16, 44100, 0},
+                    TPaceCase{"NoBits", 6 * 32768, 32768, 2, 0, 44100, 0},
+                    TPaceCase{"NoRate", 6 * 32768, 32768, 2, 16, 0, 0}),
     testsupport::CaseName());
 
 struct TFormatCase {

@@ -6,6 +6,8 @@
 #include "MonitorRecorder.h"
 #include "engine/RecordIO.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -37,27 +39,57 @@ void SendPlaybackToSecondSink() {
     setenv("PULSE_SINK", PlaybackSink, 1);
 }
 
-std::vector<std::int16_t> RecordPlayback(PlaybackHost& host, const std::function<void()>& play,
-                                         std::size_t stopAfter) {
+namespace {
+
+// Records the monitor around play(); stop(recorder) runs once the playback has started and returns whether
+// it cut the playback (the device then closes without an end message).
+std::vector<std::int16_t> RecordAround(PlaybackHost& host, const std::function<void()>& play,
+                                       const std::function<bool(const MonitorRecorder&)>& stop) {
     // The host may have seen earlier playbacks.
-    const std::size_t returned = host.Count(win::MM_WOM_DONE);
     const std::size_t closes = host.Count(win::MM_WOM_CLOSE);
     const std::size_t ends = host.Count(WM_PLAYBACK_END);
     MonitorRecorder recorder(PlaybackMonitor);
     EXPECT_TRUE(
         testsupport::PumpUntil([&] { return recorder.Recording() || !recorder.Error().empty(); }, WaitMs));
     play();
-    if (stopAfter > 0) {
-        EXPECT_TRUE(testsupport::PumpUntil(
-            [&] { return host.Count(win::MM_WOM_DONE) >= returned + stopAfter; }, WaitMs));
-        EXPECT_EQ(StopPlay(), win::TRUE);
-    }
+    const bool stopped = stop(recorder);
     // A natural end closes the device before it posts the end.
-    EXPECT_TRUE(stopAfter > 0 ? host.PumpUntilClosed(closes + 1) : host.PumpUntilClosed(closes, ends + 1));
+    EXPECT_TRUE(stopped ? host.PumpUntilClosed(closes + 1) : host.PumpUntilClosed(closes, ends + 1));
     testsupport::PumpFor(PlayOutMs);
     recorder.Stop();
     EXPECT_EQ(recorder.Error(), "");
     return Left(recorder.Samples());
+}
+
+} // namespace
+
+std::vector<std::int16_t> RecordPlayback(PlaybackHost& host, const std::function<void()>& play,
+                                         std::size_t stopAfter) {
+    const std::size_t returned = host.Count(win::MM_WOM_DONE);
+    return RecordAround(host, play, [&](const MonitorRecorder&) {
+        if (stopAfter == 0) {
+            return false;
+        }
+        EXPECT_TRUE(testsupport::PumpUntil(
+            [&] { return host.Count(win::MM_WOM_DONE) >= returned + stopAfter; }, WaitMs));
+        EXPECT_EQ(StopPlay(), win::TRUE);
+        return true;
+    });
+}
+
+TStoppedPlayback RecordStoppedPlayback(PlaybackHost& host, const std::function<void()>& play,
+                                       int stopAfterMs) {
+    TStoppedPlayback result;
+    result.Left = RecordAround(host, play, [&](const MonitorRecorder& recorder) {
+        testsupport::PumpFor(stopAfterMs);
+        result.StopFrame = recorder.Frames();
+        const auto before = std::chrono::steady_clock::now();
+        EXPECT_EQ(StopPlay(), win::TRUE);
+        result.StopCallMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+        return true;
+    });
+    return result;
 }
 
 double TToneSpan::Ms() const {
@@ -75,6 +107,19 @@ TToneSpan FindTone(const std::vector<std::int16_t>& left) {
         }
     }
     return span;
+}
+
+double LongestGapMs(const std::vector<std::int16_t>& left) {
+    // Well below the tone's peak, above what resampling leaves near a zero crossing for a frame or two.
+    constexpr int QuietLevel = 1000;
+    const TToneSpan span = FindTone(left);
+    std::size_t longest = 0;
+    std::size_t run = 0;
+    for (std::size_t i = span.First; i <= span.Last && i < left.size(); ++i) {
+        run = std::abs(left[i]) < QuietLevel ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return static_cast<double>(longest) * 1000.0 / MonitorRate;
 }
 
 void ExpectWholeTone(const std::vector<std::int16_t>& left, const TWholeTone& tone) {

@@ -22,6 +22,16 @@ void SendPlaybackToSecondSink();
 std::vector<std::int16_t> RecordPlayback(PlaybackHost& host, const std::function<void()>& play,
                                          std::size_t stopAfter = 0);
 
+struct TStoppedPlayback {
+    std::vector<std::int16_t> Left;
+    std::size_t StopFrame = 0; // frames of the monitor recorded when StopPlay was called
+    double StopCallMs = 0;     // how long StopPlay held its caller
+};
+// Records the second sink's monitor while play() starts a playback that StopPlay cuts stopAfterMs later;
+// then what was still on its way.
+TStoppedPlayback RecordStoppedPlayback(PlaybackHost& host, const std::function<void()>& play,
+                                       int stopAfterMs);
+
 struct TToneSpan {
     std::size_t First = 0; // frames
     std::size_t Last = 0;
@@ -37,6 +47,9 @@ struct TWholeTone {
     // Largest jump off the sine allowed inside the tone: rounding for PCM, more for a lossy codec.
     double MaxStep = 200;
 };
+// The longest run of near-silence inside the tone, in ms: a drop-out of the playback.
+double LongestGapMs(const std::vector<std::int16_t>& left);
+
 // The tone arrived as one clean sine at half of full scale, lasting the expected time.
 void ExpectWholeTone(const std::vector<std::int16_t>& left, const TWholeTone& tone);
 

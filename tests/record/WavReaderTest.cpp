@@ -11,6 +11,8 @@
 namespace {
 
 using recordtest::Chunk;
+using recordtest::Le16;
+using recordtest::Le32;
 using recordtest::PcmFormatPayload;
 using recordtest::Riff;
 using recordtest::SameBytes;
@@ -87,6 +89,33 @@ INSTANTIATE_TEST_SUITE_P(
                  "Not PCM Format.", 0, 0, 0, 0},
         InfoCase{"12 bits", Riff("WAVE", FormatChunk(1, 2, 44100, 12, 2) + Chunk("data", Second)), false,
                  "Not PCM Format.", 0, 0, 0, 0},
+        // Values no file of the engine's holds, refused before anything divides by them.
+        InfoCase{"rate 2^31",
+                 Riff("WAVE", FormatChunk(1, 2, 44100, 16, 2).replace(12, 4, Le32(0x80000000)) +
+                                  Chunk("data", Second)),
+                 false, "Not PCM Format.", 0, 0, 0, 0},
+        InfoCase{"rate 2^32 - 1",
+                 Riff("WAVE", FormatChunk(1, 2, 44100, 16, 2).replace(12, 4, Le32(0xFFFFFFFF)) +
+                                  Chunk("data", Second)),
+                 false, "Not PCM Format.", 0, 0, 0, 0},
+        InfoCase{"9 channels", Riff("WAVE", FormatChunk(1, 9, 44100, 16, 2) + Chunk("data", Second)), false,
+                 "Not PCM Format.", 0, 0, 0, 0},
+        InfoCase{
+            "block align 0",
+            Riff("WAVE", FormatChunk(1, 2, 44100, 16, 2).replace(20, 2, Le16(0)) + Chunk("data", Second)),
+            false, "Not PCM Format.", 0, 0, 0, 0},
+        InfoCase{"8 channels", Riff("WAVE", FormatChunk(1, 8, 44100, 16, 2) + Chunk("data", Second)), true,
+                 "", 44100, 8, 5512, 250},
+        // A file cut short, as after a crash: its length is what it holds.
+        InfoCase{"cut to half",
+                 Riff("WAVE", FormatChunk(1, 2, 44100, 16, 2) + Chunk("data", Second)).substr(0, 46 + 88200),
+                 true, "", 44100, 2, 1378, 500},
+        InfoCase{"cut inside a frame",
+                 Riff("WAVE", FormatChunk(1, 2, 44100, 16, 2) + Chunk("data", Second)).substr(0, 46 + 17641),
+                 true, "", 44100, 2, 1378, 100},
+        InfoCase{"data size of a stream",
+                 Riff("WAVE", FormatChunk(1, 2, 44100, 16, 2) + "data" + Le32(0xFFFFFFFF) + Second), true, "",
+                 44100, 2, 1378, 1000},
         InfoCase{"no data chunk", Riff("WAVE", FormatChunk(1, 2, 44100, 16, 2)), false,
                  "Can''t find data riff/chunk!", 0, 0, 0, 0},
         InfoCase{"not RIFF", std::string(100, 'z'), false, "Can''t find WAVE riff/chunk!", 0, 0, 0, 0},

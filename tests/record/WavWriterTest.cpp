@@ -77,39 +77,57 @@ struct ContinueCase {
     const char* name;
     std::int32_t positionMs;
     std::int32_t oldLengthMs;
-    std::size_t keptBytes; // of the old data
+    std::size_t keptBytes;   // of the old data
+    std::string trailing;    // chunks behind the old data, inside the form
+    std::size_t cutToFrames; // the old file cut short after this many frames of its data; 0: whole
 };
 
 class WavContinueTest : public WavWriterTest, public testing::WithParamInterface<ContinueCase> {};
 
-// The old file is 1000 ms of stereo tone with a LIST chunk behind its data.
-TEST_P(WavContinueTest, KeepsTheOldDataUpToTheOffsetAndEndsTheFileWithTheForm) {
+// The old file is 1000 ms of stereo tone; chunks behind its data move behind the new data.
+TEST_P(WavContinueTest, KeepsTheOldDataUpToTheOffsetAndTheChunksBehindIt) {
     const ContinueCase& c = GetParam();
     const std::string name = folder_.File("old.wav");
     const std::string oldData = SampleBytes(Tone(44100, 2, 10000));
-    WriteBytes(name, Riff("WAVE", Chunk("fmt ", PcmFormatPayload(1, 2, 44100, 16)) + Chunk("data", oldData) +
-                                      Chunk("LIST", std::string(5000, 'x'))));
-    const std::string added = SampleBytes(Tone(2048, 2, 5000, 440));
+    std::string oldFile =
+        Riff("WAVE", Chunk("fmt ", PcmFormatPayload(1, 2, 44100, 16)) + Chunk("data", oldData) + c.trailing);
+    if (c.cutToFrames > 0) {
+        oldFile.resize(46 + c.cutToFrames * 4);
+    }
+    WriteBytes(name, oldFile);
+    const std::string added = SampleBytes(Tone(2047, 2, 5000, 440));
     auto writer = RecordingWriter(name, 2, 1, c.positionMs, c.oldLengthMs);
-    ASSERT_TRUE(writer->InitWriter()) << c.name;
-    ASSERT_TRUE(writer->WriteSamples(added.data(), added.size())) << c.name;
-    ASSERT_TRUE(writer->CloseWriter()) << c.name;
+    ASSERT_TRUE(writer->InitWriter());
+    ASSERT_TRUE(writer->WriteSamples(added.data(), added.size()));
+    ASSERT_TRUE(writer->CloseWriter());
     const std::string bytes = ReadBytes(name);
     const auto fields = ParseWav(bytes);
-    EXPECT_EQ(fields.DataSize, c.keptBytes + added.size()) << c.name;
-    EXPECT_EQ(bytes.size(), fields.DataOffset + fields.DataSize) << c.name;
-    EXPECT_EQ(fields.RiffSize, bytes.size() - 8) << c.name;
-    EXPECT_TRUE(SameBytes(bytes.substr(fields.DataOffset, c.keptBytes), oldData.substr(0, c.keptBytes)))
-        << c.name;
-    EXPECT_TRUE(SameBytes(bytes.substr(fields.DataOffset + c.keptBytes), added)) << c.name;
-    EXPECT_TRUE(boxes_.Texts().empty()) << c.name;
+    EXPECT_EQ(fields.DataSize, c.keptBytes + added.size());
+    EXPECT_EQ(bytes.size(), fields.DataOffset + fields.DataSize + c.trailing.size());
+    EXPECT_EQ(fields.RiffSize, bytes.size() - 8);
+    EXPECT_TRUE(SameBytes(bytes.substr(fields.DataOffset, c.keptBytes), oldData.substr(0, c.keptBytes)));
+    EXPECT_TRUE(SameBytes(bytes.substr(fields.DataOffset + c.keptBytes, added.size()), added));
+    EXPECT_TRUE(SameBytes(bytes.substr(fields.DataOffset + fields.DataSize), c.trailing));
+    EXPECT_TRUE(boxes_.Texts().empty());
+    CWavMusic reader(name.c_str());
+    ASSERT_TRUE(reader.GetMusicInfo());
+    EXPECT_EQ(reader.MusicAttributes.DurationMs, (c.keptBytes + added.size()) * 1000 / 176400);
 }
 
+const std::string ListChunk = Chunk("LIST", "INFOINAM" + recordtest::Le32(6) + std::string("Title\0", 6));
+const std::string TwoChunks = ListChunk + Chunk("id3 ", std::string(5001, 'x'));
+
 INSTANTIATE_TEST_SUITE_P(Cases, WavContinueTest,
-                         testing::Values(ContinueCase{"at the end", 1000, 1000, 176400},
-                                         ContinueCase{"in the middle", 250, 1000, 44100},
-                                         ContinueCase{"from the start", 0, 1000, 0},
-                                         ContinueCase{"old length unknown", 300, 0, 176400}),
+                         testing::Values(ContinueCase{"AtTheEnd", 1000, 1000, 176400, "", 0},
+                                         ContinueCase{"InTheMiddle", 250, 1000, 44100, "", 0},
+                                         ContinueCase{"FromTheStart", 0, 1000, 0, "", 0},
+                                         ContinueCase{"OldLengthUnknown", 300, 0, 176400, "", 0},
+                                         ContinueCase{"ListAtTheEnd", 1000, 1000, 176400, ListChunk, 0},
+                                         ContinueCase{"ListInTheMiddle", 250, 1000, 44100, ListChunk, 0},
+                                         ContinueCase{"TwoChunksFromTheStart", 0, 1000, 0, TwoChunks, 0},
+                                         // After a crash: the size fields say more than the file holds.
+                                         ContinueCase{"CutFileAtItsRealEnd", 1000, 1000, 88200, "", 22050},
+                                         ContinueCase{"CutFileInTheMiddle", 500, 1000, 44100, "", 22050}),
                          testsupport::CaseName());
 
 struct RefusalCase {

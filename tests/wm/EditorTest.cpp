@@ -8,6 +8,7 @@
 #include "win/WideText.h"
 #include "win/WmEditor.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -45,6 +46,26 @@ protected:
         std::uint64_t size = 0;
         std::memcpy(&size, bytes.data() + 16, 8);
         return bytes.substr(size);
+    }
+
+    // Writes the file again with descriptors as its extended content description; gives its bytes, or
+    // nothing when the header could not be read.
+    std::string ReplaceExtendedDescriptors(ByteWriter& descriptors) {
+        AsfHeader header;
+        {
+            const FilePtr file(std::fopen(file_.c_str(), "rb"));
+            if (ReadAsfHeader(file.get(), header) != S_OK) {
+                return {};
+            }
+        }
+        std::erase_if(header.objects, [](const AsfObject& object) {
+            return object.id == asf::ExtendedContentDescriptionObject;
+        });
+        header.objects.push_back({asf::ExtendedContentDescriptionObject, std::move(descriptors.Result())});
+        const std::vector<std::uint8_t> head = SerializeAsfHeader(header);
+        const std::string bytes = std::string(head.begin(), head.end()) + AfterHeader();
+        recordtest::WriteBytes(file_, bytes);
+        return bytes;
     }
 
     recordtest::TempFolder folder_;
@@ -147,17 +168,8 @@ TEST_F(EditorTest, ANameThatCannotBeStoredAgainIsReadButNotWritten) {
     descriptor.Word(1); // bytes
     descriptor.Word(1);
     descriptor.Write(7, 1);
-    AsfHeader header;
-    {
-        const FilePtr file(std::fopen(file_.c_str(), "rb"));
-        ASSERT_EQ(ReadAsfHeader(file.get(), header), S_OK);
-    }
-    std::erase_if(header.objects,
-                  [](const AsfObject& object) { return object.id == asf::ExtendedContentDescriptionObject; });
-    header.objects.push_back({asf::ExtendedContentDescriptionObject, std::move(descriptor.Result())});
-    const std::vector<std::uint8_t> head = SerializeAsfHeader(header);
-    const std::string before = std::string(head.begin(), head.end()) + AfterHeader();
-    recordtest::WriteBytes(file_, before);
+    const std::string before = ReplaceExtendedDescriptors(descriptor);
+    ASSERT_FALSE(before.empty());
 
     auto editor = OpenEditor();
     auto info = QueryInterfaceAs<IWMHeaderInfo>(editor.get());
@@ -171,6 +183,92 @@ TEST_F(EditorTest, ANameThatCannotBeStoredAgainIsReadButNotWritten) {
     ASSERT_EQ(info->SetAttribute(0, u"Title", WMT_TYPE_STRING, title, sizeof title), S_OK);
     EXPECT_EQ(editor->Flush(), E_INVALIDARG);
     EXPECT_TRUE(recordtest::SameBytes(recordtest::ReadBytes(file_), before));
+}
+
+// The names of stream 0's attributes in order.
+std::vector<std::u16string> Names(IWMHeaderInfo& info) {
+    WORD count = 0;
+    EXPECT_EQ(info.GetAttributeCount(0, &count), S_OK);
+    std::vector<std::u16string> names;
+    for (WORD index = 0; index < count; ++index) {
+        WORD stream = 0;
+        WORD nameLength = 0;
+        WORD valueLength = 0;
+        WMT_ATTR_DATATYPE type{};
+        EXPECT_EQ(
+            info.GetAttributeByIndex(index, &stream, nullptr, &nameLength, &type, nullptr, &valueLength),
+            S_OK);
+        std::u16string name(nameLength, u'\0');
+        EXPECT_EQ(
+            info.GetAttributeByIndex(index, &stream, name.data(), &nameLength, &type, nullptr, &valueLength),
+            S_OK);
+        names.emplace_back(name.c_str());
+    }
+    return names;
+}
+
+// A writer that stores "Author" in both description objects and "title" beside the content's "Title":
+// setting a name leaves it one value, the one every reader finds.
+TEST_F(EditorTest, SettingANameReplacesEveryCopyOfItInAnyLetterCase) {
+    {
+        auto editor = OpenEditor();
+        auto info = QueryInterfaceAs<IWMHeaderInfo>(editor.get());
+        const BYTE old[] = {'o', 0, 0, 0};
+        ASSERT_EQ(info->SetAttribute(0, u"Title", WMT_TYPE_STRING, old, sizeof old), S_OK);
+        ASSERT_EQ(info->SetAttribute(0, u"Author", WMT_TYPE_STRING, old, sizeof old), S_OK);
+        ASSERT_EQ(editor->Flush(), S_OK);
+    }
+    ByteWriter descriptors;
+    descriptors.Word(4);
+    for (const char16_t* name : {u"title", u"Author", u"AUTHOR", u"WM/Copy"}) {
+        const std::u16string withZero = std::u16string(name) + u'\0';
+        descriptors.Word(withZero.size() * 2);
+        descriptors.Bytes(ToUtf16Le(withZero));
+        descriptors.Word(0); // a string
+        descriptors.Word(4);
+        descriptors.Bytes(ToUtf16Le(std::u16string_view(u"o\0", 2)));
+    }
+    ASSERT_FALSE(ReplaceExtendedDescriptors(descriptors).empty());
+
+    auto editor = OpenEditor();
+    auto info = QueryInterfaceAs<IWMHeaderInfo>(editor.get());
+    const auto before = Names(*info);
+    ASSERT_EQ(std::count(before.begin(), before.end(), u"Author"), 2);
+    ASSERT_EQ(std::count(before.begin(), before.end(), u"title"), 1);
+    const BYTE value[] = {'n', 0, 0, 0};
+    ASSERT_EQ(info->SetAttribute(0, u"Title", WMT_TYPE_STRING, value, sizeof value), S_OK);
+    ASSERT_EQ(info->SetAttribute(0, u"Author", WMT_TYPE_STRING, value, sizeof value), S_OK);
+    ASSERT_EQ(editor->Flush(), S_OK);
+    const auto names = Names(*info);
+    EXPECT_EQ(std::count(names.begin(), names.end(), u"Title"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), u"Author"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), u"title"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), u"AUTHOR"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), u"WM/Copy"), 1);
+    WORD stream = 0;
+    WMT_ATTR_DATATYPE type{};
+    BYTE read[4] = {};
+    WORD length = sizeof read;
+    ASSERT_EQ(info->GetAttributeByName(&stream, u"Author", &type, read, &length), S_OK);
+    EXPECT_EQ(read[0], 'n');
+}
+
+TEST_F(EditorTest, DeleteRemovesTheAttributeAtItsIndexAndRefusesOthers) {
+    auto editor = OpenEditor();
+    auto info = QueryInterfaceAs<IWMHeaderInfo>(editor.get());
+    const BYTE number[] = {5, 0, 0, 0};
+    ASSERT_EQ(info->SetAttribute(0, u"WM/TrackNumber", WMT_TYPE_DWORD, number, sizeof number), S_OK);
+    ASSERT_EQ(info->SetAttribute(0, u"WM/Other", WMT_TYPE_DWORD, number, sizeof number), S_OK);
+    auto names = Names(*info);
+    const auto at = std::find(names.begin(), names.end(), u"WM/TrackNumber");
+    ASSERT_NE(at, names.end());
+    EXPECT_EQ(info->DeleteAttribute(1, 0), E_INVALIDARG);
+    EXPECT_EQ(info->DeleteAttribute(0, static_cast<WORD>(names.size())), E_INVALIDARG);
+    ASSERT_EQ(info->DeleteAttribute(0, static_cast<WORD>(at - names.begin())), S_OK);
+    ASSERT_EQ(editor->Flush(), S_OK);
+    names = Names(*info);
+    EXPECT_EQ(std::count(names.begin(), names.end(), u"WM/TrackNumber"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), u"WM/Other"), 1);
 }
 
 } // namespace

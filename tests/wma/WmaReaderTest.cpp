@@ -75,6 +75,43 @@ TEST_F(WmaReaderTest, ConvertsTheWholeFileIntoTheSinkAndClosesItOnce) {
     EXPECT_TRUE(boxes_.Texts().empty());
 }
 
+struct CutCase {
+    const char* name;
+    double keptShare; // of the file's bytes; 0: keptBytes
+    std::size_t keptBytes;
+    std::int64_t minMs; // the length reported and played
+    std::int64_t maxMs;
+};
+
+class CutFile : public WmaReaderTest, public testing::WithParamInterface<CutCase> {};
+
+// As after a crash or a full disk: the header counts packets that the file no longer holds. A packet holds
+// 0.8 s at 32 kbit/s, so that is the bound on either side.
+TEST_P(CutFile, ReportsAndPlaysTheLengthItsDataPacketsHold) {
+    const CutCase& c = GetParam();
+    std::string bytes = recordtest::ReadBytes(file_);
+    bytes.resize(c.keptShare > 0 ? static_cast<std::size_t>(static_cast<double>(bytes.size()) * c.keptShare)
+                                 : c.keptBytes);
+    recordtest::WriteBytes(file_, bytes);
+    CWmaMusic music(file_.c_str());
+    ASSERT_EQ(music.GetMusicInfo(), TRUE);
+    EXPECT_GE(music.MusicAttributes.DurationMs, c.minMs);
+    EXPECT_LE(music.MusicAttributes.DurationMs, c.maxMs);
+    RecordingSink sink;
+    ASSERT_EQ(music.StartConvert(&sink), TRUE);
+    ASSERT_TRUE(sink.WaitClosed(ConversionWaitMs));
+    const auto playedMs = static_cast<std::int64_t>(sink.Samples().size() * 1000 / 22050);
+    EXPECT_NEAR(static_cast<double>(playedMs), static_cast<double>(music.MusicAttributes.DurationMs), 800);
+    EXPECT_EQ(sink.Closes(), 1);
+    EXPECT_TRUE(boxes_.Texts().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CutFile,
+                         testing::Values(CutCase{"Whole", 1.0, 0, 3000, 3000},
+                                         CutCase{"HalfOfItsBytes", 0.5, 0, 700, 2300},
+                                         CutCase{"To3000Bytes", 0.0, 3000, 0, 800}),
+                         testsupport::CaseName());
+
 TEST_F(WmaReaderTest, NamesWithAColonOrBytesThatAreNotUtf8AreOpenedAsTheyAre) {
     for (const char* name : {"a:b.wma", "file:x.wma", "caf\xE9.wma"}) {
         const std::string file = folder_.File(name);

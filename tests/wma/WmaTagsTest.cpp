@@ -70,15 +70,21 @@ TEST_F(WmaTagsTest, WritesEveryAttributeOfTheMappingAndReadsTheTextsBack) {
 struct WriteCase {
     const char* name;
     TTagInfo tags;
-    std::uint32_t track;
+    std::optional<std::uint32_t> track; // none: no track attribute
     std::optional<std::uint32_t> genreId;
 };
 
 class WrittenNumbers : public WmaTagsTest, public testing::WithParamInterface<WriteCase> {};
 
+// The file had track 9 before: a track that a 32-bit number cannot hold removes it.
 TEST_P(WrittenNumbers, TrackAndGenreNumber) {
+    ASSERT_TRUE(SetAttributes(file_, {{u"WM/TrackNumber", WMT_TYPE_DWORD, Dword(9)}}));
     Write(GetParam().tags);
-    EXPECT_EQ(GetAttribute(file_, u"WM/TrackNumber")->value, Dword(GetParam().track));
+    const auto track = GetAttribute(file_, u"WM/TrackNumber");
+    ASSERT_EQ(track.has_value(), GetParam().track.has_value());
+    if (track) {
+        EXPECT_EQ(track->value, Dword(*GetParam().track));
+    }
     const auto genreId = GetAttribute(file_, u"WM/GenreID");
     ASSERT_EQ(genreId.has_value(), GetParam().genreId.has_value());
     if (genreId) {
@@ -93,7 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         WriteCase{"TrackWithLeadingZero", {"", "", "", "07", "", ""}, 7, std::nullopt},
         WriteCase{"TrackWithoutDigits", {"", "", "", "a7", "", ""}, 0, std::nullopt},
-        WriteCase{"TrackBlanksSignAndTail", {"", "", "", "  -3/9", "", ""}, 0xFFFFFFFDu, std::nullopt},
+        WriteCase{"TrackBlanksSignAndTail", {"", "", "", "  +3/9", "", ""}, 3u, std::nullopt},
+        WriteCase{"LargestTrack", {"", "", "", "4294967295", "", ""}, 4294967295u, std::nullopt},
+        WriteCase{"TrackPast32Bits", {"", "", "", "4294967296", "", ""}, std::nullopt, std::nullopt},
+        WriteCase{"TrackOf19Digits", {"", "", "", "1234567890123456789", "", ""}, std::nullopt, std::nullopt},
+        // The tag editor's empty track.
+        WriteCase{"NegativeTrack", {"", "", "", "-1", "", ""}, std::nullopt, std::nullopt},
         WriteCase{"OnlyYearSet", {"", "", "", "", "1999", ""}, 0, std::nullopt},
         WriteCase{"GenreInTheTable", {"", "", "", "", "", "Blues"}, 0, 0u},
         WriteCase{"GenreInOtherCase", {"", "", "", "", "", "rock"}, 0, std::nullopt},
@@ -182,6 +193,66 @@ TEST_F(WmaTagsTest, ReadsTheTagsOfAFileWrittenByFfmpeg) {
     EXPECT_EQ(tags.Track, "3");
     EXPECT_EQ(tags.Genre, "Pop");
 }
+
+// An artist edit reaches every place a reader looks: the file has "Author" in both description objects.
+TEST_F(WmaTagsTest, AnEditOfAFileWrittenByFfmpegReadsBackHereAndInFfprobe) {
+    const std::string file = folder_.File("ffmpeg.wma");
+    wmtest::CommandOutput("ffmpeg -v error -y -f lavfi -i sine=duration=1 -c:a wmav2 -metadata title=Song "
+                          "-metadata artist=Band -metadata album_artist=Band '" +
+                          file + "'");
+    CWmaMusic writer(file.c_str());
+    writer.MusicAttributes.TagInfo = TTagInfo{"New Song", "New Band", "", "", "", ""};
+    ASSERT_EQ(writer.SetSongInfo(), TRUE);
+    CWmaMusic reader(file.c_str());
+    ASSERT_EQ(reader.GetSongInfo(), TRUE);
+    EXPECT_EQ(reader.MusicAttributes.TagInfo.Title, "New Song");
+    EXPECT_EQ(reader.MusicAttributes.TagInfo.Artist, "New Band");
+    const std::string probe =
+        wmtest::CommandOutput("ffprobe -v error -show_entries format_tags -of default=nw=1 '" + file + "'");
+    for (const char* expected : {"TAG:title=New Song", "TAG:artist=New Band", "TAG:album_artist=New Band"}) {
+        EXPECT_NE(probe.find(expected), std::string::npos) << expected << " in\n" << probe;
+    }
+    EXPECT_EQ(probe.find("=Band"), std::string::npos) << probe;
+    EXPECT_EQ(probe.find("=Song"), std::string::npos) << probe;
+    EXPECT_TRUE(boxes_.Texts().empty());
+}
+
+struct InvalidTextCase {
+    const char* name;
+    std::string text;
+    std::u16string stored;
+    std::string readBack;
+};
+
+// text followed by U+FFFD in UTF-8.
+std::string Replaced(const std::string& text) {
+    return text + "\xEF\xBF\xBD";
+}
+
+class InvalidText : public WmaTagsTest, public testing::WithParamInterface<InvalidTextCase> {};
+
+// Bytes that are not UTF-8 are stored as U+FFFD, which strict readers take; lone surrogates they refuse.
+TEST_P(InvalidText, IsStoredAsReplacementCharactersThatOtherReadersTake) {
+    const InvalidTextCase& c = GetParam();
+    Write(TTagInfo{c.text, c.text, "Album", "", "", ""});
+    EXPECT_EQ(GetAttribute(file_, u"Title")->value, WideString(c.stored, 2));
+    EXPECT_EQ(GetAttribute(file_, u"WM/AlbumArtist")->value, WideString(c.stored, 2));
+    EXPECT_EQ(Read().Title, c.readBack);
+    const std::string mutagen = wmtest::CommandOutput(
+        "/usr/bin/python3 -c 'import sys, mutagen.asf; t = mutagen.asf.ASF(sys.argv[1]).tags; "
+        "print(t[\"Title\"][0], t[\"WM/AlbumTitle\"][0], sep=\"|\")' '" +
+        file_ + "' 2>&1");
+    EXPECT_NE(mutagen.find("|Album"), std::string::npos) << mutagen;
+    EXPECT_EQ(mutagen.find("Error"), std::string::npos) << mutagen;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InvalidText,
+    testing::Values(InvalidTextCase{"Latin1Byte", "Caf\xE9", u"Caf\uFFFD", Replaced("Caf")},
+                    InvalidTextCase{"LastCharacterCutInHalf", "Caf\xC3", u"Caf\uFFFD", Replaced("Caf")},
+                    InvalidTextCase{"TwoBadSequences", "Caf\xFF-\xE9", u"Caf\uFFFD-\uFFFD",
+                                    Replaced("Caf") + Replaced("-")}),
+    testsupport::CaseName());
 
 TEST_F(WmaTagsTest, OurTagsReadBackInFfprobeAndExiftool) {
     Write(Full);

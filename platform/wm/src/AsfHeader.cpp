@@ -86,7 +86,8 @@ AsfObject BuildContentDescription(const std::vector<AsfAttribute>& attributes) {
     std::array<const std::vector<std::uint8_t>*, ContentDescriptionNames.size()> values{};
     for (const auto& attribute : attributes) {
         for (std::size_t i = 0; i < ContentDescriptionNames.size(); ++i) {
-            if (attribute.name == ContentDescriptionNames[i]) {
+            // The first of a name, as GetAttributeByName finds it.
+            if (attribute.name == ContentDescriptionNames[i] && values[i] == nullptr) {
                 values[i] = &attribute.value;
             }
         }
@@ -227,14 +228,14 @@ std::optional<AsfFileProperties> ParseFileProperties(const AsfHeader& header) {
     in.Guid();  // file identifier
     in.Qword(); // file size
     in.Qword(); // creation date
-    in.Qword(); // data packets
     AsfFileProperties properties{};
+    properties.dataPackets = in.Qword();
     properties.playDuration100ns = in.Qword();
     in.Qword(); // send duration
     properties.prerollMs = in.Qword();
     properties.flags = in.Dword();
-    in.Dword(); // minimum packet size
-    in.Dword(); // maximum packet size
+    const std::uint32_t minPacketBytes = in.Dword();
+    properties.packetBytes = in.Dword() == minPacketBytes ? minPacketBytes : 0;
     properties.maxBitrate = in.Dword();
     if (in.Failed()) {
         return std::nullopt;

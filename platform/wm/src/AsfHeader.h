@@ -43,9 +43,11 @@ struct AsfHeader {
 
 // The fields of the file properties object that the runtime uses.
 struct AsfFileProperties {
+    std::uint64_t dataPackets;
     std::uint64_t playDuration100ns; // includes the preroll
     std::uint64_t prerollMs;
     std::uint32_t flags;
+    std::uint32_t packetBytes;                          // of every data packet; 0 when they differ
     std::uint32_t maxBitrate;                           // bit/s
     static constexpr std::uint32_t BroadcastFlag = 0x1; // the durations are not valid
 };

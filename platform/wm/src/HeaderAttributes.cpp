@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 namespace win::wm {
@@ -30,6 +31,12 @@ HRESULT CopyValue(const AsfAttribute& attribute, WMT_ATTR_DATATYPE* type, BYTE* 
     *type = attribute.type;
     *valueLength = static_cast<WORD>(attribute.value.size());
     return CopyOut(attribute.value.data(), attribute.value.size(), value, available);
+}
+
+bool SameNameIgnoringCase(std::u16string_view a, std::u16string_view b) {
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
 }
 
 } // namespace
@@ -90,13 +97,32 @@ HRESULT HeaderAttributes::SetAttribute(WORD streamNumber, const WCHAR* name, WMT
     }
     AsfAttribute attribute{std::u16string(wanted), type,
                            std::vector<std::uint8_t>(value, value + valueLength)};
-    for (auto& existing : List) {
-        if (existing.name == wanted) {
-            existing = std::move(attribute);
-            return S_OK;
-        }
+    // Other readers match names without regard to case ("title" beside "Title"): whatever they could
+    // take for this attribute goes, so that the new value is the one every reader finds.
+    List.erase(std::remove_if(List.begin(), List.end(),
+                              [wanted](const AsfAttribute& existing) {
+                                  return existing.name != wanted &&
+                                         SameNameIgnoringCase(existing.name, wanted);
+                              }),
+               List.end());
+    const auto first = std::find_if(
+        List.begin(), List.end(), [wanted](const AsfAttribute& existing) { return existing.name == wanted; });
+    if (first == List.end()) {
+        List.push_back(std::move(attribute));
+        return S_OK;
     }
-    List.push_back(std::move(attribute));
+    *first = std::move(attribute);
+    List.erase(std::remove_if(std::next(first), List.end(),
+                              [wanted](const AsfAttribute& existing) { return existing.name == wanted; }),
+               List.end());
+    return S_OK;
+}
+
+HRESULT HeaderAttributes::DeleteAttribute(WORD streamNumber, WORD index) {
+    if (streamNumber != 0 || index >= List.size()) {
+        return E_INVALIDARG;
+    }
+    List.erase(List.begin() + index);
     return S_OK;
 }
 

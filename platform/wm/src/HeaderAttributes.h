@@ -18,10 +18,13 @@ public:
                                 WMT_ATTR_DATATYPE* type, BYTE* value, WORD* valueLength) const;
     HRESULT GetAttributeByName(WORD* streamNumber, const WCHAR* name, WMT_ATTR_DATATYPE* type, BYTE* value,
                                WORD* valueLength) const;
-    // Replaces the attribute of that name or adds it at the end. Texts of the content description
-    // ("Title", "Author", ...) must be strings.
+    // Replaces the attribute of that name or adds it at the end; a name has one value afterwards, also
+    // where a file stored it twice or in another letter case (a writer that puts "Author" into both
+    // description objects, or "title" beside "Title"). Texts of the content description ("Title",
+    // "Author", ...) must be strings.
     HRESULT SetAttribute(WORD streamNumber, const WCHAR* name, WMT_ATTR_DATATYPE type, const BYTE* value,
                          WORD valueLength);
+    HRESULT DeleteAttribute(WORD streamNumber, WORD index);
 };
 
 } // namespace win::wm

@@ -89,4 +89,8 @@ HRESULT MetadataEditor::SetAttribute(WORD streamNumber, const WCHAR* name, WMT_A
                 : WMERR_INVALID_REQUEST;
 }
 
+HRESULT MetadataEditor::DeleteAttribute(WORD streamNumber, WORD index) {
+    return File ? Attributes.DeleteAttribute(streamNumber, index) : WMERR_INVALID_REQUEST;
+}
+
 } // namespace win::wm

@@ -23,6 +23,7 @@ public:
                                 WMT_ATTR_DATATYPE* type, BYTE* value, WORD* valueLength) override;
     HRESULT GetAttributeByName(WORD* streamNumber, const WCHAR* name, WMT_ATTR_DATATYPE* type, BYTE* value,
                                WORD* valueLength) override;
+    HRESULT DeleteAttribute(WORD streamNumber, WORD index) override;
     HRESULT SetAttribute(WORD streamNumber, const WCHAR* name, WMT_ATTR_DATATYPE type, const BYTE* value,
                          WORD valueLength) override;
 

@@ -20,8 +20,28 @@ AsfAttribute NumberAttribute(std::u16string name, WMT_ATTR_DATATYPE type, std::u
     return attribute;
 }
 
-// The runtime's own attributes, ahead of the file's: Duration (without the preroll; absent when the file
-// does not know it) and Bitrate.
+// The play time that a file's data packets hold. A file cut short (by a crash or a full disk) holds fewer
+// whole packets than its header counts; its packets are of one size and, for the constant bit rate of
+// WMA, each holds an equal share of the time.
+std::uint64_t HeldDuration100ns(const AsfHeader& header, const AsfFileProperties& properties,
+                                std::uint64_t duration100ns) {
+    // The data object's identifier, size, file identifier, packet count and reserved bytes.
+    constexpr std::uint64_t DataObjectPrefix = 50;
+    if (properties.dataPackets == 0 || properties.packetBytes == 0) {
+        return duration100ns;
+    }
+    const std::uint64_t dataStart = header.size + DataObjectPrefix;
+    const std::uint64_t heldPackets =
+        header.fileSize > dataStart ? (header.fileSize - dataStart) / properties.packetBytes : 0;
+    if (heldPackets >= properties.dataPackets) {
+        return duration100ns;
+    }
+    return static_cast<std::uint64_t>(static_cast<double>(duration100ns) * static_cast<double>(heldPackets) /
+                                      static_cast<double>(properties.dataPackets));
+}
+
+// The runtime's own attributes, ahead of the file's: Duration (without the preroll, bounded by the data
+// packets the file holds; absent when the file does not know it) and Bitrate.
 HRESULT ReadAttributes(const std::string& path, std::vector<AsfAttribute>& attributes) {
     FilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file) {
@@ -39,8 +59,9 @@ HRESULT ReadAttributes(const std::string& path, std::vector<AsfAttribute>& attri
     const std::uint64_t preroll100ns = properties->prerollMs * 10'000;
     if ((properties->flags & AsfFileProperties::BroadcastFlag) == 0 &&
         properties->playDuration100ns > preroll100ns) {
-        attributes.push_back(
-            NumberAttribute(u"Duration", WMT_TYPE_QWORD, properties->playDuration100ns - preroll100ns, 8));
+        const std::uint64_t duration100ns =
+            HeldDuration100ns(header, *properties, properties->playDuration100ns - preroll100ns);
+        attributes.push_back(NumberAttribute(u"Duration", WMT_TYPE_QWORD, duration100ns, 8));
     }
     attributes.push_back(NumberAttribute(u"Bitrate", WMT_TYPE_DWORD, properties->maxBitrate, 4));
     std::vector<AsfAttribute> stored;
@@ -320,6 +341,10 @@ HRESULT Reader::GetAttributeByName(WORD* streamNumber, const WCHAR* name, WMT_AT
 
 HRESULT Reader::SetAttribute(WORD, const WCHAR*, WMT_ATTR_DATATYPE, const BYTE*, WORD) {
     return WMERR_INVALID_REQUEST; // a reader's attributes are read only; the metadata editor writes them
+}
+
+HRESULT Reader::DeleteAttribute(WORD, WORD) {
+    return WMERR_INVALID_REQUEST;
 }
 
 } // namespace win::wm

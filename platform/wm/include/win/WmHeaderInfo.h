@@ -55,6 +55,8 @@ public:
                                        BYTE* value, WORD* valueLength) = 0;
     virtual HRESULT SetAttribute(WORD streamNumber, const WCHAR* name, WMT_ATTR_DATATYPE type,
                                  const BYTE* value, WORD valueLength) = 0;
+    // Removes the attribute at index (as GetAttributeByIndex counts); E_INVALIDARG when there is none.
+    virtual HRESULT DeleteAttribute(WORD streamNumber, WORD index) = 0;
 
 protected:
     ~IWMHeaderInfo() = default;
