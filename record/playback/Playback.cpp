@@ -20,8 +20,12 @@ constexpr const char* ClassName = "PlaybackMsgWnd";
 // lParam: the player whose reader has closed it.
 constexpr win::UINT WM_PLAYBACK_CLOSED = win::WM_USER + 1;
 
-// Every player that has not ended; a player leaves it at its end.
-constinit std::vector<std::unique_ptr<CPlaybackMusic>> LivePlayers;
+// Every player that has not ended; a player leaves it at its end. Never destroyed: a reader may still be
+// delivering into its player on its own thread while the process exits.
+std::vector<std::unique_ptr<CPlaybackMusic>>& LivePlayers() {
+    static auto* const players = new std::vector<std::unique_ptr<CPlaybackMusic>>;
+    return *players;
+}
 
 win::LRESULT PlaybackMsgWndProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
     if (message == WM_PLAYBACK_CLOSED) {
@@ -58,10 +62,11 @@ void DiscardPlayer(CPlaybackMusic* player) {
         CurrentPlayer = nullptr;
         CurrentReader = nullptr;
     }
-    const auto found = std::find_if(LivePlayers.begin(), LivePlayers.end(),
+    auto& players = LivePlayers();
+    const auto found = std::find_if(players.begin(), players.end(),
                                     [player](const auto& live) { return live.get() == player; });
-    if (found != LivePlayers.end()) {
-        LivePlayers.erase(found);
+    if (found != players.end()) {
+        players.erase(found);
     }
 }
 
@@ -74,8 +79,7 @@ void PlayMusicFile(win::HWND hostWindow, const char* fileName, std::uint32_t sta
 void StartPlayback(std::unique_ptr<CMusic> reader, win::HWND hostWindow, std::uint32_t startMs) {
     HostWindow = hostWindow;
     PlaybackMsgWindow();
-    LivePlayers.push_back(std::make_unique<CPlaybackMusic>(hostWindow));
-    CPlaybackMusic* player = LivePlayers.back().get();
+    CPlaybackMusic* player = LivePlayers().emplace_back(std::make_unique<CPlaybackMusic>(hostWindow)).get();
     CurrentPlayer = player;
     CurrentReader = reader.get();
     player->Reader = std::move(reader);

@@ -96,9 +96,10 @@ private:
 
 } // namespace
 
+// Never destroyed, like the device tables that reach it.
 WaveBackend& PulseBackend() {
-    static PulseBackendImpl backend;
-    return backend;
+    static auto* const backend = new PulseBackendImpl;
+    return *backend;
 }
 
 } // namespace win

@@ -66,9 +66,10 @@ private:
     wavetest::Config config_;
 };
 
+// Never destroyed, like the device tables that reach it.
 TestBackendImpl& Instance() {
-    static TestBackendImpl backend;
-    return backend;
+    static auto* const backend = new TestBackendImpl;
+    return *backend;
 }
 
 std::atomic<bool>& Enabled() {

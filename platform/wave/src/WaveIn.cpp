@@ -7,9 +7,10 @@
 
 namespace win {
 
+// Never destroyed: a capture may still be returning buffers on its own thread while the process exits.
 DeviceTable<WaveInDevice>& WaveInDevices() {
-    static DeviceTable<WaveInDevice> table;
-    return table;
+    static auto* const table = new DeviceTable<WaveInDevice>;
+    return *table;
 }
 
 namespace {

@@ -12,9 +12,10 @@ namespace {
 constexpr DWORD MaxSampleRate = 384000;
 constexpr WORD MaxChannels = 8;
 
+// Never destroyed: a reader may still close its device on its own thread while the process exits.
 DeviceTable<WaveOutDevice>& Devices() {
-    static DeviceTable<WaveOutDevice> table;
-    return table;
+    static auto* const table = new DeviceTable<WaveOutDevice>;
+    return *table;
 }
 
 bool IsPlayableFormat(const WAVEFORMATEX& format) {
