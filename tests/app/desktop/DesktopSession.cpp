@@ -63,7 +63,7 @@ DesktopSession::DesktopSession(const DesktopOptions& Options) {
     }
     // openbox runs its start-up command once it has settled: a window mapped before may stay unmanaged.
     const QString ready = FFolder.filePath("openbox.ready");
-    if (!Start(FWindowManager, "openbox", {"--sm-disable", "--startup", "touch " + ready}) ||
+    if (!Start(FWindowManager, "openbox", {"--sm-disable", "--startup", "touch '" + ready + "'"}) ||
         !WaitFor(
             [this, &ready] {
                 return QFileInfo::exists(ready) && X("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"})
