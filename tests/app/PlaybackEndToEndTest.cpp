@@ -1,11 +1,12 @@
-// The main window under Xvfb and a window manager, bound to the engine and the private sound server, its
-// buttons and seek knob worked with xdotool as a user works them: a recording made from the window comes
-// back whole from the default sink for each format, a seek while playing plays only the rest, and Stop
-// cuts the playback. What is heard is the test sink's monitor.
+// The main window on a desktop of its own (Xvfb and openbox, started by DesktopQtTestMain.cpp), bound to the
+// engine and the private sound server, its buttons and seek knob worked with xdotool as a user works them: a
+// recording made from the window comes back whole from the default sink for each format, a seek while playing
+// plays only the rest, and Stop cuts the playback. What is heard is the test sink's monitor.
 #include "CaseNames.h"
 #include "TransBtn/TTransparentButton.h"
 #include "WavBytes.h"
 #include "ZorvaneFixture.h"
+#include "desktop/DesktopSession.h"
 #include "engine/EngineBridge.h"
 #include "engine/RecordIO.h"
 #include "ui_Zorvane.h"
@@ -80,8 +81,16 @@ void PumpFor(int ms) {
 class PlaybackEndToEndTest : public ZorvaneTest {
 protected:
     void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("PULSE_SERVER") || qEnvironmentVariableIsEmpty("DISPLAY")) {
-            GTEST_SKIP() << "needs the private sound server and an X display (ctest runs it under xvfb-run)";
+        desktop::DesktopSession* desktop = desktop::ProgramDesktop();
+        ASSERT_NE(desktop, nullptr);
+        if (!desktop->Missing().isEmpty()) {
+            GTEST_SKIP() << desktop->Missing().toStdString()
+                         << " is not installed (scripts/install-deps.sh test)";
+        }
+        ASSERT_TRUE(desktop->Failure().isEmpty()) << desktop->Failure().toStdString();
+        if (qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
+            GTEST_SKIP()
+                << "needs the private sound server: start scripts/pulse-server.sh (scripts/test.sh does)";
         }
         for (const char* tool : {"xdotool", "paplay", "parec", "ffprobe"}) {
             if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {

@@ -1,9 +1,10 @@
-// The program under Xvfb with a window manager and the private sound server: a queue entry due two seconds
-// after the start (or later, with the window minimised) records three seconds of the playing tone into a new
-// MP3 under an automatic name, stops by itself, and hands its address to the desktop's opener (here a
-// recorder on PATH) as one argument; the queue dialog above a topmost main window.
+// The program on a desktop of its own (Xvfb and openbox) with the private sound server: a queue entry due two
+// seconds after the start (or later, with the window minimised) records three seconds of the playing tone
+// into a new MP3 under an automatic name, stops by itself, and hands its address to the desktop's opener
+// (here a recorder on PATH) as one argument; the queue dialog above a topmost main window.
 #include "CaseNames.h"
 #include "SoundCheck.h"
+#include "desktop/DesktopSession.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,10 +14,8 @@
 #include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
-#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,89 +46,55 @@ std::string Quoted(const QString& Name) {
     return "'" + Name.toStdString() + "'";
 }
 
-class QueueEndToEndTest : public ::testing::Test {
+class QueueEndToEndTest : public zorvane::desktop::DesktopTest {
 protected:
+    QueueEndToEndTest() : DesktopTest({.Tray = false, .Screen = QStringLiteral("800x600x24")}) {}
+
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
             GTEST_SKIP() << "PULSE_SERVER is not set: start scripts/pulse-server.sh (scripts/test.sh does)";
         }
-        for (const char* tool : {"xvfb-run", "openbox", "paplay", "ffprobe", "ffmpeg"}) {
+        for (const char* tool : {"paplay", "ffprobe", "ffmpeg"}) {
             if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
                 GTEST_SKIP() << tool << " is not installed";
             }
         }
-        ASSERT_TRUE(FFolder.isValid());
-        FRoot = FFolder.path() + QLatin1Char('/');
+        DesktopTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        FRoot = FDesktop.Folder() + QLatin1Char('/');
         FTone = std::make_unique<recordtest::TonePlayer>((FRoot + "tone.raw").toStdString());
         ASSERT_TRUE(FTone->Running());
     }
 
-    void TearDown() override {
-        if (FProgram.state() != QProcess::NotRunning) {
-            const qint64 pid = ReadFile(FRoot + "program.pid").trimmed().toLongLong();
-            if (pid > 0) {
-                ::kill(static_cast<pid_t>(pid), SIGTERM);
-            }
-            FProgram.waitForFinished(WaitMs);
-        }
-    }
-
-    // Starts the program with the settings under Xvfb beside openbox, with the opener recorder first on PATH;
-    // the display and its key are kept for the X tools.
+    // Starts the program with the settings on the desktop, with the opener recorder first on PATH; its
+    // settings are the session's, under FRoot/config.
     void Launch(const QString& Settings) {
-        const QString config = FRoot + "config/zorvane";
-        ASSERT_TRUE(QDir().mkpath(config));
         ASSERT_TRUE(QDir().mkpath(FRoot + "bin"));
-        WriteFile(config + "/set.ini", Settings.toUtf8());
         // The desktop's opener: writes down how many arguments it got, then each one on a line.
         WriteFile(
             FRoot + "bin/xdg-open",
             QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '%1opened'\n").arg(FRoot).toUtf8(),
             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_CONFIG_HOME", FRoot + "config");
-        environment.insert("QT_QPA_PLATFORM", "xcb");
+        QProcessEnvironment environment;
         environment.insert("LC_ALL", "C.UTF-8");
-        environment.insert("PATH", FRoot + "bin:" + environment.value("PATH"));
-        FProgram.setProcessEnvironment(environment);
-        // The program starts once the window manager has settled (a window mapped while it starts up may stay
-        // unmapped); its own id is kept to end it.
-        const QString script =
-            QStringLiteral(
-                "echo $$ > '%1program.pid'; printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > '%1display';"
-                " openbox --startup \"touch '%1wm-ready'\" >/dev/null 2>&1 & for i in $(seq 300); do"
-                " [ -e '%1wm-ready' ] && break; sleep 0.1; done; exec '%2'")
-                .arg(FRoot, QStringLiteral(ZORVANE_RUNTIME_DIR "/zorvane"));
-        FProgram.start("xvfb-run", {"-a", "-s", "-screen 0 800x600x24", "sh", "-c", script});
-        ASSERT_TRUE(FProgram.waitForStarted());
+        environment.insert("PATH", FRoot + "bin:" + FDesktop.Environment().value("PATH"));
+        ASSERT_TRUE(FDesktop.StartProgram({}, Settings.toUtf8(), environment));
     }
 
     // A tool run on the program's display; its standard output.
     QString OnDisplay(const QString& Tool, const QStringList& Arguments) {
-        const QStringList display = QString::fromUtf8(ReadFile(FRoot + "display")).split('\n');
-        QProcess tool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", display.value(0));
-        environment.insert("XAUTHORITY", display.value(1));
-        tool.setProcessEnvironment(environment);
-        tool.start(Tool, Arguments);
-        tool.waitForFinished(WaitMs);
-        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+        return FDesktop.X(Tool, Arguments).value_or(QString());
     }
 
-    // The id of the first window with the name, once it is mapped; empty when none comes.
-    QString WaitForWindow(const QString& Name) {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < WaitMs) {
-            const QString id =
-                OnDisplay("xdotool", {"search", "--onlyvisible", "--name", Name}).section('\n', 0, 0);
-            if (!id.isEmpty()) {
-                return id;
-            }
-            QThread::msleep(200);
-        }
-        return {};
+    // The first of the program's windows with the whole title, once it is mapped; empty when none comes.
+    QString WaitForWindow(const QString& Title) {
+        QStringList windows;
+        return zorvane::desktop::WaitFor([&] { return !(windows = FDesktop.Windows(Title)).isEmpty(); },
+                                         WaitMs)
+                   ? windows.first()
+                   : QString();
     }
 
     bool Above(const QString& Window) {
@@ -138,18 +103,11 @@ protected:
 
     // Waits for the window's topmost state to become Wanted; true when it did.
     bool WaitAbove(const QString& Window, bool Wanted) {
-        QElapsedTimer waited;
-        waited.start();
-        while (Above(Window) != Wanted && waited.elapsed() < WaitMs) {
-            QThread::msleep(100);
-        }
-        return Above(Window) == Wanted;
+        return zorvane::desktop::WaitFor([&] { return Above(Window) == Wanted; }, WaitMs);
     }
 
-    QTemporaryDir FFolder;
     QString FRoot;
     std::unique_ptr<recordtest::TonePlayer> FTone;
-    QProcess FProgram;
 };
 
 // Waits until the folder holds a file that no longer grows.
@@ -191,7 +149,7 @@ TEST_P(QueueDueEndToEndTest, ADueEntryRecordsTheToneAndStopsByItself) {
                .arg(Address));
 
     if (c.Minimise) {
-        const QString main = WaitForWindow("^Calvessa$");
+        const QString main = WaitForWindow("Calvessa");
         ASSERT_FALSE(main.isEmpty()) << "the main window did not appear";
         OnDisplay("xdotool", {"windowminimize", "--sync", main});
         EXPECT_TRUE(OnDisplay("xprop", {"-id", main, "_NET_WM_STATE"}).contains("_NET_WM_STATE_HIDDEN"));
@@ -199,7 +157,7 @@ TEST_P(QueueDueEndToEndTest, ADueEntryRecordsTheToneAndStopsByItself) {
     }
     const QString file = FinishedRecording(FRoot + "auto");
     ASSERT_FALSE(file.isEmpty()) << "no finished recording in " << FRoot.toStdString() << "auto";
-    EXPECT_EQ(FProgram.state(), QProcess::Running) << "the program goes on; only the recording stopped";
+    EXPECT_TRUE(FDesktop.ProgramRuns()) << "the program goes on; only the recording stopped";
     const double seconds = recordtest::NumberAfter(
         recordtest::CommandOutput("ffprobe -v error -show_entries format=duration -of default=nw=1 " +
                                   Quoted(file)),
@@ -232,21 +190,15 @@ TEST_F(QueueEndToEndTest, TheDialogStandsAboveATopmostWindowAndItsEntrySurvives)
         }
     }
     Launch(QStringLiteral("[AlwaysOnTop]\nAlwaysOnTop=1\n[Queue]\nCount=0\n"));
-    const QString main = WaitForWindow("^Calvessa$");
+    const QString main = WaitForWindow("Calvessa");
     ASSERT_FALSE(main.isEmpty()) << "the main window did not appear";
     ASSERT_TRUE(WaitAbove(main, true)) << "Always On Top is on";
 
     OnDisplay("xdotool", {"mousemove", "--window", main, "321", "149", "click", "1"});
-    const QString dialog = WaitForWindow("^Queue Recording$");
+    const QString dialog = WaitForWindow("Queue Recording");
     ASSERT_FALSE(dialog.isEmpty()) << "the Queue button opened no dialog";
     EXPECT_TRUE(WaitAbove(main, false)) << "the main window leaves the topmost band";
-    const QStringList stacking = OnDisplay("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"})
-                                     .section('#', 1)
-                                     .split(',', Qt::SkipEmptyParts);
-    QStringList ids;
-    for (const QString& id : stacking) {
-        ids.append(QString::number(id.trimmed().toULongLong(nullptr, 16)));
-    }
+    const QStringList ids = FDesktop.Stacking();
     EXPECT_GT(ids.indexOf(dialog), ids.indexOf(main))
         << "the dialog stands above: " << ids.join(' ').toStdString();
 
@@ -255,7 +207,7 @@ TEST_F(QueueEndToEndTest, TheDialogStandsAboveATopmostWindowAndItsEntrySurvives)
     EXPECT_TRUE(WaitAbove(main, true)) << "back in the topmost band";
 
     OnDisplay("xdotool", {"windowactivate", "--sync", main, "key", "alt+F4"});
-    ASSERT_TRUE(FProgram.waitForFinished(WaitMs)) << "the window did not close";
+    ASSERT_TRUE(FDesktop.Program().waitForFinished(WaitMs)) << "the window did not close";
     const QString settings = QString::fromUtf8(ReadFile(FRoot + "config/zorvane/set.ini"));
     EXPECT_TRUE(settings.contains("Count=1")) << settings.toStdString();
     EXPECT_TRUE(settings.contains("StartTime0=09:00:00")) << settings.toStdString();

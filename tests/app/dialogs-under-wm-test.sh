@@ -11,87 +11,26 @@ if [ -z "${PULSE_SERVER:-}" ]; then
     exit 77
 fi
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${pids[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=desktop/desktop-session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/desktop/desktop-session.sh"
+work=$desktop_work
 
 fail() {
     echo "FAILED: $*"
     exit 1
 }
 
-# Runs the command until it succeeds, for up to a minute (a hang, not a speed).
-wait_for() {
-    local tries=600
-    until "$@" >/dev/null 2>&1; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
-
-# The id of the visible window titled $1; fails when there is none.
-window_named() {
-    local id
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
-    [ -n "$id" ] && echo "$id"
-}
-
-no_window_named() {
-    ! window_named "$1" >/dev/null
-}
-
-active_window_is() {
-    [ "$(xdotool getactivewindow)" = "$1" ]
-}
-
-# The managed windows from bottom to top.
-stacking() {
-    xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, / /g'
-}
-
-# Whether window $1 is stacked above window $2.
-stacked_above() {
-    local order position upper=-1 lower=-1
-    order=$(stacking)
-    position=0
-    for id in $order; do
-        [ $((id)) -eq $(($1)) ] && upper=$position
-        [ $((id)) -eq $(($2)) ] && lower=$position
-        position=$((position + 1))
-    done
-    [ "$upper" -gt "$lower" ] && [ "$lower" -ge 0 ]
-}
-
 export XDG_RUNTIME_DIR=$work/rt XDG_CONFIG_HOME=$work/cfg HOME=$work/home
 mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/zorvane" "$HOME" "$work/rec"
 chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-exec 3>&-
-wait_for test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=:$(head -n 1 "$work/display")
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wait_for xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+desktop_start 1024x768x24 || fail "no desktop"
 
 printf '[set]\nRecordType=1\n[General]\nbOpenTagEditAuto=1\n[AlwaysOnTop]\nAlwaysOnTop=1\n' \
     >"$XDG_CONFIG_HOME/zorvane/set.ini"
 take=$work/rec/take.mp3
 "$runtime/zorvane" "-f$take" -t2 >"$work/zorvane.log" 2>&1 &
-pids+=($!)
+desktop_track $!
 
 wait_for window_named "Change Tag Info" || fail "the tag editor did not open after the recording stopped"
 editor=$(window_named "Change Tag Info")

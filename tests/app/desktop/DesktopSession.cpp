@@ -1,9 +1,11 @@
-// The test desktop: Xvfb, openbox and trayer, the program on it, and the X tools that drive and read it.
+// The test desktop: Xvfb, openbox and trayer if asked for, the program on it, and the X tools that drive and
+// read it.
 #include "DesktopSession.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
@@ -27,8 +29,11 @@ bool WaitFor(const std::function<bool()>& Done, int TimeoutMs) {
     return true;
 }
 
-DesktopSession::DesktopSession() {
+DesktopSession::DesktopSession(const DesktopOptions& Options) {
     for (const char* tool : {"Xvfb", "openbox", "trayer", "xdotool", "xprop", "xwininfo"}) {
+        if (!Options.Tray && QLatin1String(tool) == QLatin1String("trayer")) {
+            continue;
+        }
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
             FMissing = QLatin1String(tool);
             return;
@@ -41,7 +46,7 @@ DesktopSession::DesktopSession() {
     // Xvfb picks a free display itself and names it on its standard output: no race with other runs.
     FServer = std::make_unique<QProcess>();
     FServer->setStandardErrorFile(FFolder.filePath("Xvfb.err"));
-    FServer->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    FServer->start("Xvfb", {"-displayfd", "1", "-screen", "0", Options.Screen, "-nolisten", "tcp"});
     if (!FServer->waitForStarted(ToolWaitMs) || !WaitFor(
                                                     [this] {
                                                         FServer->waitForReadyRead(50);
@@ -56,15 +61,20 @@ DesktopSession::DesktopSession() {
         FFailure = QStringLiteral("Xvfb does not answer on %1").arg(FDisplay);
         return;
     }
-    if (!Start(FWindowManager, "openbox", {"--sm-disable"}) ||
+    // openbox runs its start-up command once it has settled: a window mapped before may stay unmanaged.
+    const QString ready = FFolder.filePath("openbox.ready");
+    if (!Start(FWindowManager, "openbox", {"--sm-disable", "--startup", "touch '" + ready + "'"}) ||
         !WaitFor(
-            [this] {
-                return X("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"})
-                    .value_or(QString())
-                    .contains(QLatin1String("window id"));
+            [this, &ready] {
+                return QFileInfo::exists(ready) && X("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"})
+                                                       .value_or(QString())
+                                                       .contains(QLatin1String("window id"));
             },
             StartWaitMs)) {
         FFailure = QStringLiteral("openbox did not start on %1: %2").arg(FDisplay, Log("openbox"));
+        return;
+    }
+    if (!Options.Tray) {
         return;
     }
     if (!Start(FTray, "trayer",
@@ -89,9 +99,11 @@ DesktopSession::~DesktopSession() {
 }
 
 bool DesktopSession::Start(std::unique_ptr<QProcess>& Process, const QString& Program,
-                           const QStringList& Arguments) {
+                           const QStringList& Arguments, const QProcessEnvironment& Extra) {
     Process = std::make_unique<QProcess>();
-    Process->setProcessEnvironment(Environment());
+    QProcessEnvironment environment = Environment();
+    environment.insert(Extra);
+    Process->setProcessEnvironment(environment);
     Process->setStandardOutputFile(FFolder.filePath(QFileInfo(Program).fileName() + ".out"));
     Process->setStandardErrorFile(FFolder.filePath(QFileInfo(Program).fileName() + ".err"));
     Process->start(Program, Arguments);
@@ -126,14 +138,15 @@ QString DesktopSession::SettingsPath() const {
     return FFolder.filePath("config/zorvane/set.ini");
 }
 
-bool DesktopSession::StartProgram(const QStringList& Arguments, const QByteArray& Settings) {
+bool DesktopSession::StartProgram(const QStringList& Arguments, const QByteArray& Settings,
+                                  const QProcessEnvironment& Extra) {
     QDir().mkpath(QFileInfo(SettingsPath()).path());
     QFile settings(SettingsPath());
     if (!settings.open(QIODevice::WriteOnly) || settings.write(Settings) != Settings.size()) {
         return false;
     }
     settings.close();
-    return Start(FProgram, QStringLiteral(ZORVANE_RUNTIME_DIR "/zorvane"), Arguments);
+    return Start(FProgram, QStringLiteral(ZORVANE_RUNTIME_DIR "/zorvane"), Arguments, Extra);
 }
 
 bool DesktopSession::ProgramRuns() const {

@@ -1,7 +1,8 @@
 // A desktop of its own for tests of what a user sees: Xvfb on a free display, openbox as the window
-// manager and trayer as the notification area, each waited for by asking the X server, then the program
-// started on it and driven with xdotool. The window manager's view (mapped, stacking order) is read with
-// xprop and xwininfo. Everything started is stopped by its process id.
+// manager and trayer as the notification area (where a test asks for one), each waited for by asking the
+// X server, then the program started on it and driven with xdotool. The window manager's view (mapped,
+// stacking order) is read with xprop and xwininfo. Everything started is stopped by its process id.
+// Shell tests have the same desktop in desktop-session.sh beside this file.
 #pragma once
 
 #include <QMargins>
@@ -24,9 +25,14 @@ constexpr int WaitMs = 20000;
 // Polls Done every 50 ms until it is true or TimeoutMs passed.
 bool WaitFor(const std::function<bool()>& Done, int TimeoutMs = WaitMs);
 
+struct DesktopOptions {
+    bool Tray = true; // trayer as the notification area
+    QString Screen = QStringLiteral("1024x768x24");
+};
+
 class DesktopSession {
 public:
-    DesktopSession();
+    explicit DesktopSession(const DesktopOptions& Options = {});
     ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
@@ -37,9 +43,15 @@ public:
     const QString& Failure() const { return FFailure; }
     // A folder of the session's own for settings and recordings.
     QString Folder() const { return FFolder.path(); }
+    // The X display, as DISPLAY names it.
+    const QString& Display() const { return FDisplay; }
+    // What the program and the X tools run with: the session's display and settings folder.
+    QProcessEnvironment Environment() const;
 
-    // Starts the program with Arguments and set.ini holding Settings; false when it did not start.
-    bool StartProgram(const QStringList& Arguments, const QByteArray& Settings = {});
+    // Starts the program with Arguments, set.ini holding Settings and Extra added to its environment;
+    // false when it did not start.
+    bool StartProgram(const QStringList& Arguments, const QByteArray& Settings = {},
+                      const QProcessEnvironment& Extra = {});
     QProcess& Program() { return *FProgram; }
     bool ProgramRuns() const;
     QString SettingsPath() const;
@@ -72,9 +84,9 @@ public:
     bool Keys(const QStringList& Names) const;
 
 private:
-    bool Start(std::unique_ptr<QProcess>& Process, const QString& Program, const QStringList& Arguments);
+    bool Start(std::unique_ptr<QProcess>& Process, const QString& Program, const QStringList& Arguments,
+               const QProcessEnvironment& Extra = {});
     void Stop(std::unique_ptr<QProcess>& Process);
-    QProcessEnvironment Environment() const;
     // What a started tool wrote on its standard error.
     QString Log(const QString& Program) const;
 
@@ -91,6 +103,8 @@ private:
 // A test on the desktop: skipped where the tools are not installed, failed where the desktop does not start.
 class DesktopTest : public ::testing::Test {
 protected:
+    explicit DesktopTest(const DesktopOptions& Options = {}) : FDesktop(Options) {}
+
     void SetUp() override {
         if (!FDesktop.Missing().isEmpty()) {
             GTEST_SKIP() << FDesktop.Missing().toStdString()
@@ -101,5 +115,9 @@ protected:
 
     DesktopSession FDesktop;
 };
+
+// The desktop that DesktopQtTestMain.cpp starts for a whole test program whose QApplication shows its
+// windows there; null when the tests are only listed.
+DesktopSession* ProgramDesktop();
 
 } // namespace zorvane::desktop
