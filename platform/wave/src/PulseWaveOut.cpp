@@ -15,8 +15,9 @@ namespace {
 
 constexpr const char* StreamName = "Playback";
 // Short enough that a reset is heard at once and the device's pace follows the sink's; long enough to
-// play without underflow.
-constexpr DWORD TargetLatencyMs = 50;
+// play without underflow, and for the server's requests to come no more often than every 20 ms (a
+// quarter of this), each a wake of the main loop's thread.
+constexpr DWORD TargetLatencyMs = 80;
 
 constexpr std::array<std::pair<WORD, pa_sample_format_t>, 4> SampleFormats{{
     {8, PA_SAMPLE_U8},
