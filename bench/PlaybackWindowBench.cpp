@@ -28,6 +28,7 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -36,7 +37,8 @@ namespace {
 using namespace programbench;
 
 // The context switches of each thread of this process, by thread id, with its name; the last reading of a
-// thread that has ended stays. Sampled from a thread of its own, which leaves itself out.
+// thread that has ended stays. Sampled from a thread of its own, which leaves itself out and keeps its own
+// CPU time, so that the program's figure does not count the measuring.
 class ThreadWakes {
 public:
     struct Thread {
@@ -52,6 +54,7 @@ public:
     }
     // Marks the start: switches before it do not count.
     void Start() { FStarted = true; }
+    double OwnCpuSeconds() const { return static_cast<double>(FOwnCpuNs.load()) / 1e9; }
     std::map<long, Thread> Threads() {
         std::lock_guard guard(FMutex);
         return FThreads;
@@ -65,6 +68,11 @@ private:
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
         Sample(self);
+    }
+    void KeepOwnCpu() {
+        timespec own{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &own);
+        FOwnCpuNs = static_cast<long long>(own.tv_sec) * 1000000000LL + own.tv_nsec;
     }
     void Sample(long Self) {
         const QStringList tids =
@@ -92,12 +100,14 @@ private:
                 thread.AtStart = FStarted ? 0 : switches;
             }
         }
+        KeepOwnCpu();
     }
 
     std::mutex FMutex;
     std::map<long, Thread> FThreads;
     std::atomic<bool> FStop{false};
     std::atomic<bool> FStarted{false};
+    std::atomic<long long> FOwnCpuNs{0};
     std::thread FSampler;
 };
 
@@ -161,7 +171,7 @@ void PlayMp3FromTheWindow(benchmark::State& state) {
             state.SkipWithError("mpg123 -o pulse did not play the file");
             break;
         }
-        const double program = CpuSeconds(after) - CpuSeconds(before);
+        const double program = CpuSeconds(after) - CpuSeconds(before) - wakes.OwnCpuSeconds();
         const double minutes = seconds / 60.0;
         state.counters["cpu_program_s"] = program;
         state.counters["cpu_mpg123_s"] = CpuSeconds(peer);
