@@ -1,8 +1,10 @@
 // The main window plays a 60 s MP3 of 128 kbit/s (ZORVANE_BENCH_SECONDS to change it) from its Play button
 // into the private sound server's default sink, offscreen, until the end of the file; then `mpg123 -q -o
 // pulse` plays the same file into the same sink. Counters: the CPU seconds of both and their ratio (target
-// at most 1.0), and the wakes (context switches) per minute of each of the program's threads, by name, and
-// of mpg123 as a whole. Needs PULSE_SERVER, sox and lame (to make the file) and mpg123.
+// at most 1.0); the ratio of the program's audio path alone (every thread but the GUI thread, which draws
+// the reels, the meters, the clock and the knob) to mpg123, which has nothing else; and the wakes (context
+// switches) per minute and CPU milliseconds of each of the program's threads, by name, and the wakes of
+// mpg123 as a whole. Needs PULSE_SERVER, sox and lame (to make the file) and mpg123.
 #include "ProgramBench.h"
 #include "devices/MixerDevices.h"
 #include "engine/EngineBridge.h"
@@ -36,21 +38,27 @@ namespace {
 
 using namespace programbench;
 
-// The context switches of each thread of this process, by thread id, with its name; the last reading of a
-// thread that has ended stays. Sampled from a thread of its own, which leaves itself out and keeps its own
-// CPU time, so that the program's figure does not count the measuring.
-class ThreadWakes {
+// The context switches and CPU time of each thread of this process, by thread id, with its name; the last
+// reading of a thread that has ended stays. Sampled from a thread of its own, which leaves itself out and
+// keeps its own CPU time, so that the program's figure does not count the measuring.
+class ThreadReadings {
 public:
     struct Thread {
         QString Name;
         long long Switches = 0;
         long long AtStart = -1;
+        long long CpuNs = 0;
+        long long CpuNsAtStart = -1;
     };
 
-    ThreadWakes() : FSampler([this] { Run(); }) {}
-    ~ThreadWakes() {
+    ThreadReadings() : FSampler([this] { Run(); }) {}
+    ~ThreadReadings() { Finish(); }
+    // Takes the last reading and ends the sampling.
+    void Finish() {
         FStop = true;
-        FSampler.join();
+        if (FSampler.joinable()) {
+            FSampler.join();
+        }
     }
     // Marks the start: switches before it do not count.
     void Start() { FStarted = true; }
@@ -99,6 +107,13 @@ private:
             if (thread.AtStart < 0) {
                 thread.AtStart = FStarted ? 0 : switches;
             }
+            QFile schedstat(QStringLiteral("/proc/self/task/%1/schedstat").arg(tid));
+            if (schedstat.open(QIODevice::ReadOnly)) {
+                thread.CpuNs = schedstat.readAll().split(' ').value(0).toLongLong();
+                if (thread.CpuNsAtStart < 0) {
+                    thread.CpuNsAtStart = FStarted ? 0 : thread.CpuNs;
+                }
+            }
         }
         KeepOwnCpu();
     }
@@ -145,10 +160,10 @@ void PlayMp3FromTheWindow(benchmark::State& state) {
         QTimer::singleShot(500, &settle, &QEventLoop::quit);
         settle.exec();
 
-        ThreadWakes wakes;
+        ThreadReadings threads;
         rusage before{};
         getrusage(RUSAGE_SELF, &before);
-        wakes.Start();
+        threads.Start();
         window.tbPlayItClick(nullptr);
         // The end of the file resets the play button; a slow poll, so that it adds next to no wakes.
         QEventLoop loop;
@@ -162,6 +177,7 @@ void PlayMp3FromTheWindow(benchmark::State& state) {
         loop.exec();
         rusage after{};
         getrusage(RUSAGE_SELF, &after);
+        threads.Finish();
 
         rusage peer{};
         int status = 0;
@@ -171,7 +187,7 @@ void PlayMp3FromTheWindow(benchmark::State& state) {
             state.SkipWithError("mpg123 -o pulse did not play the file");
             break;
         }
-        const double program = CpuSeconds(after) - CpuSeconds(before) - wakes.OwnCpuSeconds();
+        const double program = CpuSeconds(after) - CpuSeconds(before) - threads.OwnCpuSeconds();
         const double minutes = seconds / 60.0;
         state.counters["cpu_program_s"] = program;
         state.counters["cpu_mpg123_s"] = CpuSeconds(peer);
@@ -180,14 +196,20 @@ void PlayMp3FromTheWindow(benchmark::State& state) {
             static_cast<double>(peer.ru_nvcsw + peer.ru_nivcsw) / minutes;
         // Threads that share a name are told apart by the order in which they started.
         std::map<QString, int> seen;
-        for (const auto& [tid, thread] : wakes.Threads()) {
+        double audioSeconds = 0;
+        for (const auto& [tid, thread] : threads.Threads()) {
             const double perMinute = static_cast<double>(thread.Switches - thread.AtStart) / minutes;
-            const int n = seen[thread.Name]++;
+            const double cpuSeconds = static_cast<double>(thread.CpuNs - thread.CpuNsAtStart) / 1e9;
+            if (tid != getpid()) {
+                audioSeconds += cpuSeconds;
+            }
+            const std::string name = thread.Name.toStdString() + "_" + std::to_string(seen[thread.Name]++);
             if (perMinute >= 1) {
-                state.counters["wakes_per_min_" + thread.Name.toStdString() + "_" + std::to_string(n)] =
-                    perMinute;
+                state.counters["wakes_per_min_" + name] = perMinute;
+                state.counters["cpu_ms_" + name] = cpuSeconds * 1000;
             }
         }
+        state.counters["cpu_audio_ratio"] = audioSeconds / CpuSeconds(peer);
     }
 }
 BENCHMARK(PlayMp3FromTheWindow)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -15,8 +15,8 @@ namespace {
 
 constexpr const char* StreamName = "Playback";
 // Short enough that a reset is heard at once and the device's pace follows the sink's; long enough to
-// play without underflow, and for the server's requests to come no more often than every 20 ms (a
-// quarter of this), each a wake of the main loop's thread.
+// play without underflow. The server asks for more when half of it has played: every 40 ms a wake of the
+// main loop's thread, with 40 ms still queued to answer in.
 constexpr DWORD TargetLatencyMs = 80;
 
 constexpr std::array<std::pair<WORD, pa_sample_format_t>, 4> SampleFormats{{
@@ -91,8 +91,9 @@ MMRESULT PulseWaveOut::Connect() {
     pa_stream_set_write_callback(stream_.get(), &PulseWaveOut::OnWrite, this);
     constexpr std::uint32_t ServerChooses = std::numeric_limits<std::uint32_t>::max();
     const DWORD frames = std::max<DWORD>(Format().nSamplesPerSec * TargetLatencyMs / 1000, 1);
+    const DWORD requestFrames = std::max<DWORD>(frames / 2, 1);
     const pa_buffer_attr attributes{ServerChooses, frames * Format().nBlockAlign, ServerChooses,
-                                    ServerChooses, ServerChooses};
+                                    requestFrames * Format().nBlockAlign, ServerChooses};
     // Without ADJUST_LATENCY the server may hold seconds, and a reset would not be heard at once.
     if (pa_stream_connect_playback(stream_.get(), nullptr, &attributes, PA_STREAM_ADJUST_LATENCY, nullptr,
                                    nullptr) < 0) {
